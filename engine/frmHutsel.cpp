@@ -1,0 +1,498 @@
+#include "engine/frmHutsel.h"
+
+#include "app/Algemeen.h"
+#include "engine/RandomBron.h"
+#include "engine/Schudden.h"
+#include "engine/Woordenlijst.h"
+#include "engine/modRandomGetallen.h"
+#include "screens/Opmaak.h"
+#include "screens/Titel.h"
+#include "screens/frmHelp.h"
+#include "sound/Geluid.h"
+#include "sound/GeluidSpelen.h"
+#include "sound/Muziek.h"
+#include "sound/frmMuziek.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace Opmaak;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// Back to front: pictures, labels, the strip and the lines first, then the buttons, text boxes,
+// the list and the frames, the music panel last so that it covers the settings panel.
+const QList<Besturing>& Tabel()
+{
+    static const QList<Besturing> t = [] {
+        QList<Besturing> r;
+        const unsigned blauw = 0x000080, rood = 0xC00000, licht = 0xFFFFC0;
+        // Behind the start picture.
+        r << Besturing{.naam = "lbl1", .soort = Soort::Label, .tekst = "Je punten :", .links = 1440, .boven = 6240, .breedte = 1935, .hoogte = 375, .voor = 0x0000FF, .punten = 15.75, .stijl = Vet | Verborgen};
+        r << Besturing{.naam = "lblScore", .soort = Soort::Label, .tekst = "0", .links = 3360, .boven = 6000, .breedte = 615, .hoogte = 615, .voor = rood, .punten = 27.75, .stijl = Vet | Verborgen};
+        r << Besturing{.naam = "lbl2", .soort = Soort::Label, .tekst = "Oefening :", .links = 1440, .boven = 6840, .breedte = 1815, .hoogte = 375, .voor = 0x0000FF, .punten = 15.75, .stijl = Vet | Verborgen};
+        r << Besturing{.naam = "lblMaxScore", .soort = Soort::Label, .tekst = "0", .links = 3360, .boven = 6600, .breedte = 735, .hoogte = 615, .voor = rood, .punten = 27.75, .stijl = Vet | Verborgen};
+        r << Besturing{.naam = "imgControle", .soort = Soort::Plaatje, .links = 600, .boven = 6360, .breedte = 735, .hoogte = 735, .stijl = Uitgerekt};
+        r << Besturing{.naam = "lblOpdracht", .soort = Soort::AutoLabel, .tekst = "De letters van het woordje staan door elkaar.", .links = 240, .boven = 120, .breedte = 6765, .hoogte = 360, .voor = blauw, .punten = 15.75, .stijl = Vet | Onderlijnd | Verborgen};
+        r << Besturing{.naam = "Line1", .soort = Soort::Lijn, .links = 0, .boven = 8400, .breedte = 12000, .hoogte = 8400, .voor = 0x808080};
+        r << Besturing{.naam = "Line2", .soort = Soort::Lijn, .links = 12000, .boven = 8400, .breedte = 12000, .hoogte = 0, .voor = 0x808080};
+        r << Besturing{.naam = "img01", .soort = Soort::Plaatje, .links = 0, .boven = 0, .breedte = 12015, .hoogte = 8415, .stijl = Uitgerekt | Rand};
+        // In front of the start picture.
+        r << Besturing{.naam = "shp1", .soort = Soort::Vorm, .links = 240, .boven = 7440, .breedte = 4455, .hoogte = 855, .voor = 0x000000, .achter = licht};
+        r << Besturing{.naam = "lblWoord", .soort = Soort::AutoLabel, .tekst = "woord", .links = 1440, .boven = 600, .breedte = 1245, .hoogte = 480, .voor = rood, .punten = 20.25, .stijl = Vet | Gecentreerd};
+        r << Besturing{.naam = "img02", .soort = Soort::Plaatje, .links = 4200, .boven = 1680, .breedte = 7695, .hoogte = 5655, .stijl = Uitgerekt | Rand};
+        r << Besturing{.naam = "lblOpdracht2", .soort = Soort::AutoLabel, .tekst = "Tik het juiste woordje in het gele vakje.", .links = 240, .boven = 1200, .breedte = 5835, .hoogte = 360, .voor = blauw, .punten = 15.75, .stijl = Vet | Onderlijnd | Verborgen};
+        // The toolbar icons, in front of their strip.
+        const char* iconen[] = {"imgInfo", "imgMuziek", "imgMuziek2", "imgHelp", "imgInstellen", "imgSluiten"};
+        for (int i = 0; i < 6; ++i)
+            r << Besturing{.naam = iconen[i], .soort = Soort::Plaatje, .links = 360 + 720 * i, .boven = 7560, .breedte = 630, .hoogte = 630};
+        // Stores of the two marks, below the working area.
+        r << Besturing{.naam = "imgGoed", .soort = Soort::Plaatje, .links = 1440, .boven = 8880, .breedte = 480, .hoogte = 480, .stijl = Verborgen};
+        r << Besturing{.naam = "imgFout", .soort = Soort::Plaatje, .links = 840, .boven = 8880, .breedte = 480, .hoogte = 480, .stijl = Verborgen};
+
+        // Buttons and text boxes.
+        r << Besturing{.naam = "cmdStarten", .soort = Soort::KleurKnop, .tekst = "Starten", .links = 5040, .boven = 120, .breedte = 1575, .hoogte = 735, .achter = 0xFFFF00, .punten = 18, .stijl = Vet};
+        r << Besturing{.naam = "txtAntwoord", .soort = Soort::Tekstvak, .tekst = "mmmmmm", .links = 960, .boven = 1800, .breedte = 2175, .hoogte = 585, .voor = blauw, .achter = licht, .punten = 18, .stijl = Vet | Gecentreerd, .maxLengte = 6};
+        r << Besturing{.naam = "cmdControleer", .soort = Soort::KleurKnop, .tekst = "Juist ?", .links = 1320, .boven = 2520, .breedte = 1455, .hoogte = 735, .achter = 0xFFFF00, .punten = 18, .stijl = Vet};
+        r << Besturing{.naam = "cmdOpnieuw", .soort = Soort::KleurKnop, .tekst = "Nog eens", .links = 1080, .boven = 2520, .breedte = 1935, .hoogte = 735, .achter = 0x00FF00, .punten = 18, .stijl = Vet | Verborgen};
+
+        // The hidden holders of the series' state, below the working area.
+        r << Besturing{.naam = "txtWoord", .soort = Soort::Tekstvak, .links = 4200, .boven = 9000, .breedte = 855, .hoogte = 285, .stijl = Verborgen};
+        for (int i = 0; i < 6; ++i)
+            r << Besturing{.naam = nullptr, .soort = Soort::Tekstvak, .links = 6840 + 360 * i, .boven = 9000, .breedte = 255, .hoogte = 360, .voor = 0x000000, .punten = 9.75, .stijl = Gecentreerd | Verborgen};
+        for (int i = 0; i < 6; ++i)
+            r << Besturing{.naam = nullptr, .soort = Soort::Tekstvak, .links = 6240, .boven = 9000 + 360 * i, .breedte = 375, .hoogte = 285, .stijl = Verborgen};
+        r << Besturing{.naam = "lstGetallen", .soort = Soort::Lijst, .links = 5160, .boven = 9000, .breedte = 735, .hoogte = 2985, .stijl = Verborgen};
+        r << Besturing{.naam = "txtAantalOef", .soort = Soort::Tekstvak, .tekst = "10", .links = 3000, .boven = 9000, .breedte = 375, .hoogte = 285, .stijl = Verborgen};
+
+        // The settings panel: three frames in one column, each overlapping the next by 15.
+        const unsigned kader = 0x0000C0;
+        r << Besturing{.naam = "fraInstellen2", .soort = Soort::Kader, .tekst = "woorden met ", .links = 1800, .boven = 3240, .breedte = 2895, .hoogte = 1815, .voor = kader, .achter = licht, .punten = 14.25, .stijl = Verborgen};
+        r << Besturing{.naam = "opt1", .soort = Soort::Optie, .tekst = "4 letters", .links = 120, .boven = 360, .breedte = 2535, .hoogte = 390, .voor = rood, .achter = licht, .punten = 15.75, .stijl = Vet | Gekozen, .ouder = "fraInstellen2"};
+        r << Besturing{.naam = "opt2", .soort = Soort::Optie, .tekst = "5 letters", .links = 120, .boven = 840, .breedte = 2295, .hoogte = 390, .voor = rood, .achter = licht, .punten = 15.75, .stijl = Vet, .ouder = "fraInstellen2"};
+        r << Besturing{.naam = "opt3", .soort = Soort::Optie, .tekst = "6 letters", .links = 120, .boven = 1320, .breedte = 2295, .hoogte = 390, .voor = rood, .achter = licht, .punten = 15.75, .stijl = Vet, .ouder = "fraInstellen2"};
+        r << Besturing{.naam = "fraInstellen3", .soort = Soort::Kader, .tekst = "aantal oefeningen ? ", .links = 1800, .boven = 5040, .breedte = 2895, .hoogte = 855, .voor = kader, .achter = licht, .punten = 14.25, .stijl = Verborgen};
+        r << Besturing{.naam = "opt7", .soort = Soort::Optie, .tekst = "10", .links = 120, .boven = 360, .breedte = 735, .hoogte = 390, .voor = rood, .achter = licht, .punten = 15.75, .stijl = Vet | Gekozen, .ouder = "fraInstellen3"};
+        r << Besturing{.naam = "opt8", .soort = Soort::Optie, .tekst = "20", .links = 1080, .boven = 360, .breedte = 855, .hoogte = 390, .voor = rood, .achter = licht, .punten = 15.75, .stijl = Vet, .ouder = "fraInstellen3"};
+        r << Besturing{.naam = "opt9", .soort = Soort::Optie, .tekst = "30", .links = 2040, .boven = 360, .breedte = 735, .hoogte = 390, .voor = rood, .achter = licht, .punten = 15.75, .stijl = Vet, .ouder = "fraInstellen3"};
+        r << Besturing{.naam = "fraInstellen", .soort = Soort::Kader, .tekst = "geluiden ?", .links = 1800, .boven = 5880, .breedte = 2895, .hoogte = 1455, .voor = kader, .achter = licht, .punten = 14.25, .stijl = Verborgen};
+        r << Besturing{.naam = "chkGeluid", .soort = Soort::Vinkje, .tekst = "aan / uit", .links = 120, .boven = 480, .breedte = 1575, .hoogte = 255, .voor = rood, .achter = licht, .punten = 15.75, .stijl = Vet | Gekozen, .ouder = "fraInstellen"};
+        r << Besturing{.naam = "cmdInstellen", .soort = Soort::KleurKnop, .tekst = "Sluiten", .links = 960, .boven = 840, .breedte = 1095, .hoogte = 495, .achter = 0x00FF00, .punten = 15.75, .ouder = "fraInstellen"};
+
+        // The music panel. Index 6 stands above index 5.
+        r << Besturing{.naam = "fraMuziek", .soort = Soort::Kader, .tekst = " Kies de muziek :", .links = 240, .boven = 3840, .breedte = 2295, .hoogte = 3495, .voor = blauw, .achter = licht, .punten = 12, .stijl = Vet | Verborgen};
+        const struct { const char* tekst; int boven, breedte; } muziek[7] = {
+            {"even dansen ?", 360, 1935}, {"Iers deuntje 1", 720, 1815}, {"kleine symfonie", 1080, 1935},
+            {"Iers deuntje 2", 1440, 1815}, {"piano-muziek", 1800, 1815}, {"Iers deuntje 3", 2520, 1815},
+            {"regendansje", 2160, 1815}};
+        for (const auto& m : muziek)
+            r << Besturing{.naam = nullptr, .soort = Soort::Optie, .tekst = m.tekst, .links = 120, .boven = m.boven, .breedte = m.breedte, .hoogte = 345, .achter = licht, .punten = 12, .ouder = "fraMuziek"};
+        r << Besturing{.naam = "cmdMuziekKeuze", .soort = Soort::Knop, .tekst = "O.K.", .links = 720, .boven = 3000, .breedte = 855, .hoogte = 375, .ouder = "fraMuziek"};
+        return r;
+    }();
+    return t;
+}
+
+} // namespace
+
+frmHutsel::frmHutsel() : GedeeldScherm<frmHutsel>(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+{
+    Bouwen();
+}
+
+void frmHutsel::Bouwen()
+{
+    setWindowTitle(QStringLiteral("- "));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
+    setPalette(p);
+    ZetClientGrootte(19080, 12990);
+    maximaal_ = true;
+
+    int letter = 0, getal = 0, muziek = 0;
+    for (const Besturing& b : Tabel()) {
+        QWidget* w = Bouw(this, b);
+        if (b.naam)
+            continue;
+        // The unnamed rows are the three control arrays, in order.
+        if (letter < 6)
+            w->setObjectName(QStringLiteral("txtLetter(%1)").arg(letter++));
+        else if (getal < 6)
+            w->setObjectName(QStringLiteral("txtGetal(%1)").arg(getal++));
+        else
+            w->setObjectName(QStringLiteral("optMuziek(%1)").arg(muziek++));
+    }
+
+    auto vind = [this](const char* naam) { return findChild<QWidget*>(QString::fromLatin1(naam)); };
+    img01 = static_cast<KlikLabel*>(vind("img01"));
+    Line1 = vind("Line1");
+    Line2 = vind("Line2");
+    lblOpdracht = static_cast<KlikLabel*>(vind("lblOpdracht"));
+    cmdStarten = static_cast<QPushButton*>(vind("cmdStarten"));
+    lblWoord = static_cast<KlikLabel*>(vind("lblWoord"));
+    lblOpdracht2 = static_cast<KlikLabel*>(vind("lblOpdracht2"));
+    txtAntwoord = static_cast<QLineEdit*>(vind("txtAntwoord"));
+    img02 = static_cast<KlikLabel*>(vind("img02"));
+    cmdControleer = static_cast<QPushButton*>(vind("cmdControleer"));
+    cmdOpnieuw = static_cast<QPushButton*>(vind("cmdOpnieuw"));
+    lbl1 = static_cast<KlikLabel*>(vind("lbl1"));
+    lblScore = static_cast<KlikLabel*>(vind("lblScore"));
+    lbl2 = static_cast<KlikLabel*>(vind("lbl2"));
+    lblMaxScore = static_cast<KlikLabel*>(vind("lblMaxScore"));
+    imgControle = static_cast<KlikLabel*>(vind("imgControle"));
+    shp1 = static_cast<QFrame*>(vind("shp1"));
+    imgInfo = static_cast<KlikLabel*>(vind("imgInfo"));
+    imgMuziek = static_cast<KlikLabel*>(vind("imgMuziek"));
+    imgMuziek2 = static_cast<KlikLabel*>(vind("imgMuziek2"));
+    imgHelp = static_cast<KlikLabel*>(vind("imgHelp"));
+    imgInstellen = static_cast<KlikLabel*>(vind("imgInstellen"));
+    imgSluiten = static_cast<KlikLabel*>(vind("imgSluiten"));
+    fraInstellen2 = static_cast<QGroupBox*>(vind("fraInstellen2"));
+    opt1 = static_cast<QRadioButton*>(vind("opt1"));
+    opt2 = static_cast<QRadioButton*>(vind("opt2"));
+    opt3 = static_cast<QRadioButton*>(vind("opt3"));
+    fraInstellen3 = static_cast<QGroupBox*>(vind("fraInstellen3"));
+    opt7 = static_cast<QRadioButton*>(vind("opt7"));
+    opt8 = static_cast<QRadioButton*>(vind("opt8"));
+    opt9 = static_cast<QRadioButton*>(vind("opt9"));
+    fraInstellen = static_cast<QGroupBox*>(vind("fraInstellen"));
+    chkGeluid = static_cast<QCheckBox*>(vind("chkGeluid"));
+    cmdInstellen = static_cast<QPushButton*>(vind("cmdInstellen"));
+    fraMuziek = static_cast<QGroupBox*>(vind("fraMuziek"));
+    cmdMuziekKeuze = static_cast<QPushButton*>(vind("cmdMuziekKeuze"));
+    txtWoord = static_cast<QLineEdit*>(vind("txtWoord"));
+    lstGetallen = static_cast<QListWidget*>(vind("lstGetallen"));
+    txtAantalOef = static_cast<QLineEdit*>(vind("txtAantalOef"));
+    imgGoed = static_cast<KlikLabel*>(vind("imgGoed"));
+    imgFout = static_cast<KlikLabel*>(vind("imgFout"));
+    for (int i = 0; i < 6; ++i) {
+        txtLetter[i] = findChild<QLineEdit*>(QStringLiteral("txtLetter(%1)").arg(i));
+        txtGetal[i] = findChild<QLineEdit*>(QStringLiteral("txtGetal(%1)").arg(i));
+    }
+    static const char* tags[7] = {"5", "1", "2", "7", "4", "3", "6"};
+    for (int i = 0; i < 7; ++i) {
+        optMuziek[i] = findChild<QRadioButton*>(QStringLiteral("optMuziek(%1)").arg(i));
+        optMuziek[i]->setProperty("tag", QString::fromLatin1(tags[i]));
+        // No tune is marked as chosen when the panel first opens.
+        optMuziek[i]->setAutoExclusive(false);
+        optMuziek[i]->setChecked(false);
+        optMuziek[i]->setAutoExclusive(true);
+    }
+
+    // The toolbar icons and the two marks are pictures of our own, built into the program.
+    const struct { KlikLabel* icoon; const char* beeld; const char* tip; } balk[6] = {
+        {imgInfo, "info", "Over DORVEX"},
+        {imgMuziek, "muziek", "MUZIEK : aan / uit"},
+        {imgMuziek2, "muziekkeuze", "ACHTERGRONDMUZIEK : maak je keuze"},
+        {imgHelp, "help", "HELP : Uitleg"},
+        {imgInstellen, "instellen", "INSTELLINGEN"},
+        {imgSluiten, "sluiten", "AFSLUITEN"}};
+    for (const auto& b : balk) {
+        b.icoon->setPixmap(QPixmap(QStringLiteral(":/beeld/%1.png").arg(QLatin1String(b.beeld))));
+        b.icoon->setToolTip(QString::fromUtf8(b.tip));
+        b.icoon->setAccessibleName(QString::fromUtf8(b.tip));
+        b.icoon->setCursor(Qt::PointingHandCursor);
+    }
+    imgGoed->setPixmap(QPixmap(QStringLiteral(":/beeld/goed.png")));
+    imgFout->setPixmap(QPixmap(QStringLiteral(":/beeld/fout.png")));
+
+    tmrTitel = new QTimer(this);
+    tmrTitel->setObjectName(QStringLiteral("tmrTitel"));
+    tmrTitel->setInterval(600);
+    connect(tmrTitel, &QTimer::timeout, this, &frmHutsel::TitelTik);
+    tmrTitel->start();
+
+    connect(cmdStarten, &QPushButton::clicked, this, &frmHutsel::cmdStarten_Click);
+    connect(cmdControleer, &QPushButton::clicked, this, &frmHutsel::cmdControleer_Click);
+    connect(cmdOpnieuw, &QPushButton::clicked, this, &frmHutsel::cmdOpnieuw_Click);
+    connect(cmdInstellen, &QPushButton::clicked, this, &frmHutsel::cmdInstellen_Click);
+    connect(imgInstellen, &KlikLabel::clicked, this, &frmHutsel::imgInstellen_Click);
+    connect(imgSluiten, &KlikLabel::clicked, this, &frmHutsel::imgSluiten_Click);
+    connect(imgInfo, &KlikLabel::clicked, this, &frmHutsel::imgInfo_Click);
+    connect(imgHelp, &KlikLabel::clicked, this, &frmHutsel::imgHelp_Click);
+    connect(imgMuziek, &KlikLabel::clicked, this, &frmHutsel::imgMuziek_Click);
+    connect(imgMuziek2, &KlikLabel::clicked, this, &frmHutsel::imgMuziek2_Click);
+    for (int i = 0; i < 7; ++i)
+        connect(optMuziek[i], &QRadioButton::clicked, this, [this, i] { optMuziek_Click(i); });
+    connect(cmdMuziekKeuze, &QPushButton::clicked, this, &frmHutsel::cmdMuziekKeuze_Click);
+    // A click on the bare screen closes the help window.
+    connect(this, &Scherm::AchtergrondKlik, this, [] { frmHelp::Ontlaad(); });
+    // Enter in the answer box judges it, as the "Juist ?" button would.
+    connect(txtAntwoord, &QLineEdit::returnPressed, this, [this] {
+        if (cmdControleer->isVisible() && cmdControleer->isEnabled())
+            cmdControleer->click();
+    });
+}
+
+int frmHutsel::GekozenLengte() const
+{
+    if (opt1->isChecked())
+        return 4;
+    if (opt2->isChecked())
+        return 5;
+    return 6;
+}
+
+void frmHutsel::Laden()
+{
+    TitelTekst = BeginTitelTekst();
+
+    const int kasteel = static_cast<int>(7.0 * static_cast<double>(Toolkit::Random().Trek()) + 1.0);
+    if (!Toolkit::LaadPlaatje(img01, Pad(Toolkit::ProgrammaMap(), QStringLiteral("Beeld"),
+                                         QStringLiteral("kasteel%1.jpg").arg(kasteel))))
+        return;
+    img01->setVisible(true);
+    img02->setVisible(false);
+
+    OefeningNr = 0;
+    if (opt7->isChecked())
+        txtAantalOef->setText(QStringLiteral("10"));
+    else if (opt8->isChecked())
+        txtAantalOef->setText(QStringLiteral("20"));
+    else if (opt9->isChecked())
+        txtAantalOef->setText(QStringLiteral("30"));
+
+    ZetCaption(lblMaxScore, QStringLiteral("0"));
+    Punten = 0;
+    ZetCaption(lblScore, QString::number(Punten));
+
+    VerbergOefening();
+
+    GeluidGoed = LaadGeluid(Toolkit::ProgrammaMap(), QStringLiteral("goed.wav"));
+    GeluidFout = LaadGeluid(Toolkit::ProgrammaMap(), QStringLiteral("fout.wav"));
+
+    if (opt1->isChecked())
+        Niveau = 1;
+    else if (opt2->isChecked())
+        Niveau = 2;
+    else if (opt3->isChecked())
+        Niveau = 3;
+
+    AquarelNr = static_cast<qint16>(13.0 * static_cast<double>(Toolkit::Random().Trek()) + 1.0);
+
+    cmdStarten->setVisible(true);
+    cmdStarten->setEnabled(true);
+}
+
+void frmHutsel::TitelTik()
+{
+    TitelTekst = RoteerTitel(TitelTekst);
+    setWindowTitle(TitelTekst);
+}
+
+void frmHutsel::VerbergOefening()
+{
+    imgControle->setVisible(false);
+    lblWoord->setVisible(false);
+    txtAntwoord->setVisible(false);
+    txtAntwoord->setEnabled(false);
+    lblOpdracht->setVisible(false);
+    lblOpdracht2->setVisible(false);
+    lbl1->setVisible(false);
+    lbl2->setVisible(false);
+    lblScore->setVisible(false);
+    lblMaxScore->setVisible(false);
+    cmdControleer->setVisible(false);
+    cmdControleer->setEnabled(false);
+    cmdOpnieuw->setVisible(false);
+    cmdOpnieuw->setEnabled(false);
+}
+
+void frmHutsel::ToonOefening()
+{
+    txtAntwoord->setVisible(true);
+    txtAntwoord->setEnabled(true);
+    lbl1->setVisible(true);
+    lbl2->setVisible(true);
+    lblScore->setVisible(true);
+    lblMaxScore->setVisible(true);
+}
+
+void frmHutsel::cmdStarten_Click()
+{
+    cmdStarten->setVisible(false);
+    cmdStarten->setEnabled(false);
+    img01->setVisible(false);
+    ToonOefening();
+    VolgendeOefening();
+}
+
+bool frmHutsel::VolgendeOefening()
+{
+    cmdControleer->setVisible(true);
+    cmdControleer->setEnabled(true);
+    txtAntwoord->clear();
+    imgControle->setVisible(false);
+
+    ++AquarelNr;
+    if (AquarelNr > 13)
+        AquarelNr = 1;
+    if (!Toolkit::LaadPlaatje(img02, Pad(Toolkit::ProgrammaMap(), QStringLiteral("Beeld"),
+                                         QStringLiteral("aquarel%1.jpg").arg(AquarelNr))))
+        return false;
+    img02->setVisible(true);
+
+    // A list of words that no order can scramble would otherwise keep us here for ever.
+    constexpr int kMaxPogingen = 10000;
+    int poging = 0;
+    do {
+        if (++poging > kMaxPogingen) {
+            Toolkit::DataFout(LijstPad, QStringLiteral("geen enkel woord kan door elkaar gehaald worden"));
+            return false;
+        }
+        for (int i = 0; i < 6; ++i) {
+            txtLetter[i]->clear();
+            txtGetal[i]->clear();
+        }
+        const int lengte = GekozenLengte();
+        const QStringList volgorde = MaakVolgorde(Toolkit::Getallen(), lengte);
+        lstGetallen->clear();
+        lstGetallen->addItems(volgorde);
+        for (int k = 0; k < lengte; ++k)
+            txtGetal[k]->setText(lstGetallen->item(k)->text());
+
+        const RegelKeuze keuze = KiesRegel(Toolkit::Random(), GekozenLengte(), Toolkit::HuidigeMap());
+        RegelNr = keuze.RegelNr;
+        LijstPad = keuze.LijstPad;
+        const GelezenWoord gelezen = LeesWoord(LijstPad, RegelNr);
+        if (!gelezen.ok) {
+            Toolkit::DataFout(LijstPad, gelezen.reden);
+            return false;
+        }
+        txtWoord->setText(gelezen.woord);
+        Woord = gelezen.woord;
+
+        QStringList getallen;
+        for (int k = 0; k < lengte; ++k)
+            getallen << txtGetal[k]->text();
+        const Geschud geschud = SchudWoord(Woord, getallen, lengte);
+        for (int k = 0; k < lengte; ++k)
+            txtLetter[k]->setText(geschud.letters[k]);
+        ZetCaption(lblWoord, geschud.woord);
+    } while (lblWoord->text() == txtWoord->text());
+
+    lblOpdracht->setVisible(true);
+    lblOpdracht2->setVisible(true);
+    lblWoord->setVisible(true);
+    txtAntwoord->setEnabled(true);
+    txtAntwoord->setFocus();
+    return true;
+}
+
+void frmHutsel::cmdControleer_Click()
+{
+    cmdControleer->setVisible(false);
+    cmdControleer->setEnabled(false);
+    txtAntwoord->setEnabled(false);
+
+    ++OefeningNr;
+    ZetCaption(lblMaxScore, QString::number(OefeningNr));
+
+    if (txtAntwoord->text() == txtWoord->text()) {
+        if (chkGeluid->isChecked())
+            SpeelGeluid(GeluidGoed);
+        Punten = static_cast<qint16>(Punten + Niveau);
+        ZetCaption(lblScore, QString::number(Punten));
+        imgControle->setVisible(true);
+        imgControle->setPixmap(imgGoed->pixmap());
+        Toolkit::MsgBox(QStringLiteral("Je hebt het WOORD JUIST ingetikt.") + kCrLf + kCrLf +
+                            QStringLiteral("Probeer het volgende WOORD eens te vinden."),
+                        QStringLiteral("PRIMA !"), Toolkit::Icoon::Informatie);
+    } else {
+        if (chkGeluid->isChecked())
+            SpeelGeluid(GeluidFout);
+        ZetCaption(lblScore, QString::number(Punten));
+        imgControle->setVisible(true);
+        imgControle->setPixmap(imgFout->pixmap());
+        Toolkit::MsgBox(QStringLiteral("Je hebt het WOORD NIET JUIST ingetikt.") + kCrLf + kCrLf +
+                            QStringLiteral("Het juiste WOORD was ") + txtWoord->text() + QStringLiteral(".") + kCrLf +
+                            kCrLf + QStringLiteral("Probeer het volgende WOORD eens te vinden."),
+                        QStringLiteral("OEPS ! FOUT !"), Toolkit::Icoon::Uitroep);
+    }
+
+    if (txtAantalOef->text().toInt() != OefeningNr) {
+        if (!VolgendeOefening())
+            return;
+    } else {
+        Toolkit::MsgBox(QStringLiteral("Je hebt ") + txtAantalOef->text() + QStringLiteral(" oefeningen gemaakt.") +
+                            kCrLf + kCrLf + QStringLiteral("Klik op 'Nog eens' of sluit af."),
+                        QStringLiteral("EINDE VAN DE OEFENING !"), Toolkit::Icoon::Informatie);
+        cmdOpnieuw->setVisible(true);
+        cmdOpnieuw->setEnabled(true);
+    }
+
+    LaadScores();
+    VoegScoreIn();
+    BewaarScores();
+    LaadScores();
+}
+
+void frmHutsel::cmdOpnieuw_Click()
+{
+    Laden();
+}
+
+void frmHutsel::imgInstellen_Click()
+{
+    fraInstellen->setVisible(true);
+    fraInstellen2->setVisible(true);
+    fraInstellen3->setVisible(true);
+}
+
+void frmHutsel::cmdInstellen_Click()
+{
+    fraInstellen->setVisible(false);
+    fraInstellen2->setVisible(false);
+    fraInstellen3->setVisible(false);
+    Laden();
+}
+
+void frmHutsel::imgMuziek_Click()
+{
+    WisselMuziek();
+}
+
+void frmHutsel::imgMuziek2_Click()
+{
+    imgMuziek2->setEnabled(false);
+    fraMuziek->setVisible(true);
+}
+
+void frmHutsel::optMuziek_Click(int index)
+{
+    frmMuziek::Get().txtMuziek->setText(optMuziek[index]->property("tag").toString());
+}
+
+void frmHutsel::cmdMuziekKeuze_Click()
+{
+    fraMuziek->setVisible(false);
+    imgMuziek2->setEnabled(true);
+    SpeelKeuze();
+}
+
+void frmHutsel::imgHelp_Click()
+{
+    frmHelp::Get().Toon();
+}
+
+void frmHutsel::imgInfo_Click()
+{
+    // The agreement screen comes with the start-up and shutdown screens.
+}
+
+void frmHutsel::imgSluiten_Click()
+{
+    // The quit question comes with the start-up and shutdown screens.
+}
+
+void frmHutsel::SluitVerzoek()
+{
+    imgSluiten_Click();
+}

@@ -1,0 +1,122 @@
+#pragma once
+// The main screen: the exercise series, its settings panel, the toolbar and the music panel.
+#include "screens/Toolkit.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+class QTimer;
+
+class frmHutsel : public GedeeldScherm<frmHutsel> {
+    Q_OBJECT
+public:
+    frmHutsel();
+
+    // Controls, by the names the game gives them.
+    KlikLabel* img01;
+    QWidget* Line1;
+    QWidget* Line2;
+    KlikLabel* lblOpdracht;
+    QPushButton* cmdStarten;
+    KlikLabel* lblWoord;
+    KlikLabel* lblOpdracht2;
+    QLineEdit* txtAntwoord;
+    KlikLabel* img02;
+    QPushButton* cmdControleer;
+    QPushButton* cmdOpnieuw;
+    KlikLabel* lbl1;
+    KlikLabel* lblScore;
+    KlikLabel* lbl2;
+    KlikLabel* lblMaxScore;
+    KlikLabel* imgControle;
+
+    QFrame* shp1;
+    KlikLabel* imgInfo;
+    KlikLabel* imgMuziek;
+    KlikLabel* imgMuziek2;
+    KlikLabel* imgHelp;
+    KlikLabel* imgInstellen;
+    KlikLabel* imgSluiten;
+
+    QGroupBox* fraInstellen2;
+    QRadioButton* opt1;
+    QRadioButton* opt2;
+    QRadioButton* opt3;
+    QGroupBox* fraInstellen3;
+    QRadioButton* opt7;
+    QRadioButton* opt8;
+    QRadioButton* opt9;
+    QGroupBox* fraInstellen;
+    QCheckBox* chkGeluid;
+    QPushButton* cmdInstellen;
+
+    QGroupBox* fraMuziek;
+    QRadioButton* optMuziek[7];
+    QPushButton* cmdMuziekKeuze;
+
+    QLineEdit* txtWoord;
+    QLineEdit* txtLetter[6];
+    QLineEdit* txtGetal[6];
+    QListWidget* lstGetallen;
+    QLineEdit* txtAantalOef;
+    KlikLabel* imgGoed;
+    KlikLabel* imgFout;
+    QTimer* tmrTitel;
+
+    // State of the series.
+    qint16 Niveau = 0;
+    qint16 Punten = 0;
+    qint16 OefeningNr = 0;
+    qint16 AquarelNr = 0;
+    QString Woord;
+    qint32 RegelNr = 0;
+    QString LijstPad;
+    QByteArray GeluidGoed;
+    QByteArray GeluidFout;
+    QString TitelTekst;
+
+    // The top 10 as this screen last read it; row 0 is never used.
+    QString TopNamen[11];
+    double TopScores[11] = {};
+    double TopNiveaus[11] = {};
+
+    // The load procedure; "Nog eens" and closing the settings panel run it again to start over.
+    void Laden() override;
+    // One tick of the title marquee.
+    void TitelTik();
+
+protected:
+    void SluitVerzoek() override;
+
+private:
+    void Bouwen();
+    void VerbergOefening();
+    void ToonOefening();
+    bool VolgendeOefening();
+    int GekozenLengte() const;
+
+    void cmdStarten_Click();
+    void cmdControleer_Click();
+    void cmdOpnieuw_Click();
+    void imgInstellen_Click();
+    void cmdInstellen_Click();
+    void imgSluiten_Click();
+    void imgInfo_Click();
+    void imgHelp_Click();
+    void imgMuziek_Click();
+    void imgMuziek2_Click();
+    void optMuziek_Click(int index);
+    void cmdMuziekKeuze_Click();
+
+    // The top-10 table (scores/).
+    void LaadScores();
+    void VoegScoreIn();
+    void BewaarScores();
+};

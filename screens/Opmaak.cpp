@@ -1,0 +1,182 @@
+#include "screens/Opmaak.h"
+
+#include "screens/Toolkit.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace Opmaak {
+
+namespace {
+
+QColor Kleur(unsigned rgb)
+{
+    return QColor::fromRgb(rgb);
+}
+
+void ZetKleuren(QWidget* w, QPalette::ColorRole voorRol, QPalette::ColorRole achterRol, const Besturing& b)
+{
+    QPalette p = w->palette();
+    if (b.voor != kGeenKleur) {
+        p.setColor(voorRol, Kleur(b.voor));
+        if (voorRol == QPalette::WindowText)
+            p.setColor(QPalette::Disabled, QPalette::WindowText, Kleur(b.voor));
+    }
+    if (b.achter != kGeenKleur)
+        p.setColor(achterRol, Kleur(b.achter));
+    w->setPalette(p);
+}
+
+} // namespace
+
+QFont FontVan(const Besturing& b)
+{
+    return Toolkit::Lettertype(QString::fromLatin1(b.font), b.punten, b.stijl & Vet, b.stijl & Onderlijnd);
+}
+
+QWidget* Bouw(QWidget* scherm, const Besturing& b)
+{
+    QWidget* ouder = scherm;
+    if (b.ouder) {
+        if (auto* k = scherm->findChild<QWidget*>(QString::fromLatin1(b.ouder)))
+            ouder = k;
+    }
+    QWidget* w = nullptr;
+    switch (b.soort) {
+    case Soort::Label:
+    case Soort::AutoLabel: {
+        auto* l = new KlikLabel(b.tekst, ouder);
+        l->setAlignment((b.stijl & Gecentreerd) ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
+        l->setWordWrap(b.stijl & Afbreken);
+        l->setProperty("autosize", b.soort == Soort::AutoLabel);
+        ZetKleuren(l, QPalette::WindowText, QPalette::Window, b);
+        l->setAutoFillBackground(b.achter != kGeenKleur);
+        w = l;
+        break;
+    }
+    case Soort::Knop:
+    case Soort::KleurKnop: {
+        auto* k = new QPushButton(b.tekst, ouder);
+        k->setAutoDefault(false);
+        ZetKleuren(k, QPalette::ButtonText, QPalette::Button, b);
+        w = k;
+        break;
+    }
+    case Soort::Tekstvak: {
+        auto* t = new QLineEdit(b.tekst, ouder);
+        if (b.maxLengte > 0)
+            t->setMaxLength(b.maxLengte);
+        if (b.stijl & Gecentreerd)
+            t->setAlignment(Qt::AlignCenter);
+        ZetKleuren(t, QPalette::Text, QPalette::Base, b);
+        w = t;
+        break;
+    }
+    case Soort::Plaatje: {
+        auto* p = new KlikLabel(ouder);
+        p->setScaledContents(b.stijl & Uitgerekt);
+        p->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (b.stijl & Rand) {
+            p->setFrameShape(QFrame::Box);
+            p->setLineWidth(1);
+        }
+        w = p;
+        break;
+    }
+    case Soort::Kader: {
+        auto* g = new QGroupBox(b.tekst, ouder);
+        ZetKleuren(g, QPalette::WindowText, QPalette::Window, b);
+        g->setAutoFillBackground(b.achter != kGeenKleur);
+        w = g;
+        break;
+    }
+    case Soort::Optie: {
+        auto* o = new QRadioButton(b.tekst, ouder);
+        o->setChecked(b.stijl & Gekozen);
+        ZetKleuren(o, QPalette::WindowText, QPalette::Window, b);
+        o->setAutoFillBackground(b.achter != kGeenKleur);
+        w = o;
+        break;
+    }
+    case Soort::Vinkje: {
+        auto* c = new QCheckBox(b.tekst, ouder);
+        c->setChecked(b.stijl & Gekozen);
+        ZetKleuren(c, QPalette::WindowText, QPalette::Window, b);
+        c->setAutoFillBackground(b.achter != kGeenKleur);
+        w = c;
+        break;
+    }
+    case Soort::Lijst: {
+        auto* l = new QListWidget(ouder);
+        ZetKleuren(l, QPalette::Text, QPalette::Base, b);
+        w = l;
+        break;
+    }
+    case Soort::Vorm: {
+        auto* f = new QFrame(ouder);
+        f->setFrameShape(QFrame::Box);
+        f->setFrameShadow(QFrame::Plain);
+        f->setLineWidth(1);
+        ZetKleuren(f, QPalette::WindowText, QPalette::Window, b);
+        f->setAutoFillBackground(true);
+        w = f;
+        break;
+    }
+    case Soort::Lijn: {
+        auto* f = new QWidget(ouder);
+        QPalette p = f->palette();
+        p.setColor(QPalette::Window, QColor::fromRgb(b.voor));
+        f->setPalette(p);
+        f->setAutoFillBackground(true);
+        w = f;
+        break;
+    }
+    case Soort::Paneel: {
+        auto* f = new QFrame(ouder);
+        if (b.stijl & Rand) {
+            f->setFrameShape(QFrame::Box);
+            f->setFrameShadow(QFrame::Plain);
+            f->setLineWidth(1);
+        }
+        ZetKleuren(f, QPalette::WindowText, QPalette::Window, b);
+        f->setAutoFillBackground(b.achter != kGeenKleur);
+        w = f;
+        break;
+    }
+    }
+    w->setObjectName(QString::fromLatin1(b.naam));
+    if (b.punten > 0)
+        w->setFont(FontVan(b));
+    if (b.soort == Soort::Lijn) {
+        // A line is given by its two ends; it is two pixels wide.
+        const int x1 = Toolkit::Tw(b.links), y1 = Toolkit::Tw(b.boven);
+        const int x2 = Toolkit::Tw(b.breedte), y2 = Toolkit::Tw(b.hoogte);
+        w->setGeometry(QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                             QSize(std::max(2, std::abs(x2 - x1)), std::max(2, std::abs(y2 - y1)))));
+    } else {
+        w->setGeometry(Toolkit::TwRect(b.links, b.boven, b.breedte, b.hoogte));
+    }
+    w->setVisible(!(b.stijl & Verborgen));
+    return w;
+}
+
+void ZetCaption(QWidget* w, const QString& tekst)
+{
+    auto* l = qobject_cast<QLabel*>(w);
+    if (!l)
+        return;
+    l->setText(tekst);
+    if (l->property("autosize").toBool()) {
+        const QPoint links = l->pos();
+        l->resize(l->sizeHint());
+        l->move(links);
+    }
+}
+
+} // namespace Opmaak

@@ -1,0 +1,3 @@
+#include "screens/frmHelp.h"
+
+frmHelp::frmHelp() : GedeeldScherm<frmHelp>(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {}

@@ -1,0 +1,6 @@
+#include "sound/GeluidSpelen.h"
+
+void SpeelGeluid(const QByteArray& geluid)
+{
+    (void)geluid;
+}

@@ -1,0 +1,5 @@
+#include "sound/Muziek.h"
+
+void StartMuziek() {}
+void WisselMuziek() {}
+void SpeelKeuze() {}

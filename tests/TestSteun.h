@@ -1,0 +1,79 @@
+#pragma once
+// What the tests of the screens share: scripted random values and dialogs, recorded program
+// ends and links, and throw-away program and working folders.
+#include "engine/RandomBron.h"
+#include "screens/Toolkit.h"
+
+#include <QList>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <functional>
+
+// Hands out the scripted values in order, then `daarna` for ever.
+class VasteRandom final : public RandomBron {
+public:
+    QList<float> waarden;
+    float daarna = 0.0f;
+    int getrokken = 0;
+    float Trek() override
+    {
+        const float v = getrokken < waarden.size() ? waarden[getrokken] : daarna;
+        ++getrokken;
+        return v;
+    }
+};
+
+struct OpgenomenBericht {
+    QString tekst;
+    QString titel;
+    Toolkit::Icoon icoon;
+    Toolkit::Knoppen knoppen;
+};
+
+// Records every box and answers from scripted queues (OK / Ja, and empty input, when they run out).
+class OpgenomenDialogen final : public Toolkit::Dialogen {
+public:
+    QList<OpgenomenBericht> berichten;
+    QList<Toolkit::Antwoord> antwoorden;
+    QStringList prompts;
+    QStringList invoer;
+    std::function<void(const OpgenomenBericht&)> bijBericht; // runs while the box "is open"
+    std::function<void()> bijInvoer;
+
+    Toolkit::Antwoord Bericht(const QString& tekst, const QString& titel, Toolkit::Icoon icoon,
+                              Toolkit::Knoppen knoppen) override;
+    QString Invoer(const QString& prompt, const QString& titel) override;
+    QStringList Titels() const;
+};
+
+// A program folder with tiny pictures and a working folder, both temporary, and every seam
+// pointed at test parts. Unloads every screen when it goes.
+class Omgeving {
+public:
+    Omgeving();
+    ~Omgeving();
+
+    QString ProgrammaMap() const { return programma.path(); }
+    QString HuidigeMap() const { return huidig.path(); }
+
+    // Writes a word list into Data/ of the working folder, lines ended by CR LF.
+    void SchrijfLijst(int lengte, const QStringList& regels) const;
+    // Writes `n` lines, line i holding `woord(i)`.
+    void SchrijfLijst(int lengte, int n, const std::function<QString(int)>& woord) const;
+    // Copies a file of the shipped data (relative to data/) into the program folder.
+    void KopieerData(const QString& relatief) const;
+
+    QTemporaryDir programma;
+    QTemporaryDir huidig;
+    VasteRandom random;
+    OpgenomenDialogen dialogen;
+    QList<int> eindes;   // exit statuses the program asked for
+    QList<QUrl> links;   // links opened through the desktop
+
+private:
+    QString vorigeMap_;
+};
+
+// Deletes screens that were unloaded (they go with deleteLater).
+void RuimOp();
