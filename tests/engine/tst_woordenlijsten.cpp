@@ -1,6 +1,7 @@
 // The word lists we ship: counts, lengths, spelling and no word twice.
 #include <QFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTest>
 
 class TstWoordenlijsten : public QObject {
