@@ -1,6 +1,11 @@
 #include "sound/GeluidSpelen.h"
 
+#include "sound/Audio.h"
+
 void SpeelGeluid(const QByteArray& geluid)
 {
-    (void)geluid;
+    // The silent sound needs no output at all: a game without sound files never opens one.
+    if (geluid.isEmpty())
+        return;
+    Audio::SpeelEffect(geluid);
 }

@@ -1,0 +1,435 @@
+#include "sound/Audio.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QtEndian>
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <chrono>
+#include <climits>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kFrequentie = 44100;
+constexpr int kKanalen = 2;
+// A small buffer, so that the sound of a judged answer starts soon after the click.
+constexpr int kBufferFrames = 1024;
+constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// The effects have a channel of their own; only the user-interface thread plays on it, one
+// sound at a time.
+constexpr int kEffectKanaal = 0;
+// Our tunes are a few kilobytes; anything this big is no tune of ours.
+constexpr qint64 kMaxMidiGrootte = 8 * 1024 * 1024;
+
+struct Uitgang {
+    bool open = false;
+    bool onbruikbaar = false; // not even the dummy driver: stay silent until Sluit()
+    bool midi = false;
+    Audio::Formaat formaat;
+};
+
+// The states below are never destroyed: the audio thread and the tune worker may still be
+// about when static objects go at process exit.
+Uitgang& U()
+{
+    static Uitgang* u = new Uitgang;
+    return *u;
+}
+
+// ---- Effects -----------------------------------------------------------------------------
+
+struct EffectWacht {
+    std::mutex m;
+    std::condition_variable cv;
+    bool klaar = false;
+};
+
+EffectWacht& E()
+{
+    static EffectWacht* e = new EffectWacht;
+    return *e;
+}
+
+// Runs on the audio thread (or inside a halt on ours): it only wakes the waiting player.
+void SDLCALL KanaalKlaar(int kanaal)
+{
+    if (kanaal != kEffectKanaal)
+        return;
+    EffectWacht& e = E();
+    {
+        std::lock_guard slot(e.m);
+        e.klaar = true;
+    }
+    e.cv.notify_all();
+}
+
+// ---- Music -------------------------------------------------------------------------------
+
+// Loading a tune builds a FluidSynth synthesizer with its SoundFont, which takes a tenth of a
+// second or more; a worker does it so that play returns at once.
+struct Verzoek {
+    quint64 nummer = 0;
+    QByteArray midi;
+    int keer = 1;
+    const MuziekSpeler* speler = nullptr;
+};
+
+struct Motor {
+    std::mutex m;
+    std::condition_variable cv;
+    std::thread draad;
+    bool stoppen = false;
+    quint64 volgnummer = 0;
+    quint64 inBehandeling = 0;
+    std::optional<Verzoek> verzoek;  // the play that waits for its tune
+    Mix_Music* huidig = nullptr;     // the tune handed to the mixer last
+    const MuziekSpeler* eigenaar = nullptr;
+    std::vector<Mix_Music*> afval;   // tunes to free, on the worker
+};
+
+Motor& M()
+{
+    static Motor* m = new Motor;
+    return *m;
+}
+
+// With the motor locked.
+void LegHuidigeStil(Motor& m)
+{
+    if (!m.huidig)
+        return;
+    Mix_HaltMusic();
+    m.afval.push_back(m.huidig);
+    m.huidig = nullptr;
+    m.eigenaar = nullptr;
+}
+
+void Werk()
+{
+    Motor& m = M();
+    std::unique_lock slot(m.m);
+    for (;;) {
+        m.cv.wait(slot, [&] {
+            return m.stoppen || !m.afval.empty() || (m.verzoek && m.verzoek->nummer != m.inBehandeling);
+        });
+        if (!m.afval.empty()) {
+            std::vector<Mix_Music*> weg;
+            weg.swap(m.afval);
+            slot.unlock();
+            for (Mix_Music* muziek : weg)
+                Mix_FreeMusic(muziek);
+            slot.lock();
+            continue;
+        }
+        if (m.stoppen)
+            return;
+
+        const Verzoek v = *m.verzoek;
+        m.inBehandeling = v.nummer;
+        slot.unlock();
+        // FluidSynth copies the song while loading, so the bytes need only live until then.
+        SDL_RWops* rw = SDL_RWFromConstMem(v.midi.constData(), static_cast<int>(v.midi.size()));
+        Mix_Music* nieuw = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, SDL_TRUE) : nullptr;
+        slot.lock();
+        m.inBehandeling = 0;
+
+        if (!m.verzoek || m.verzoek->nummer != v.nummer) {
+            // Stopped or replaced while it loaded.
+            if (nieuw)
+                m.afval.push_back(nieuw);
+            continue;
+        }
+        m.verzoek.reset();
+        // SDL_mixer has one music stream: whatever played there gives way, even when the new
+        // tune turns out unplayable.
+        LegHuidigeStil(m);
+        if (nieuw && Mix_PlayMusic(nieuw, v.keer) == 0) {
+            m.huidig = nieuw;
+            m.eigenaar = v.speler;
+        } else if (nieuw) {
+            m.afval.push_back(nieuw);
+        }
+    }
+}
+
+void StopVan(const MuziekSpeler* speler)
+{
+    Motor& m = M();
+    {
+        std::lock_guard slot(m.m);
+        if (m.verzoek && m.verzoek->speler == speler)
+            m.verzoek.reset();
+        if (m.eigenaar == speler)
+            LegHuidigeStil(m);
+    }
+    m.cv.notify_all();
+}
+
+// FluidSynth accepts nearly anything as a song and then plays silence, so we check the
+// standard MIDI file ourselves: the MThd header, and track chunks that lie whole within the file
+// and close with their end-of-track event (a file cut short fails here).
+bool IsMidi(const QByteArray& d)
+{
+    if (d.size() < 14 || !d.startsWith("MThd"))
+        return false;
+    const quint32 kopLengte = qFromBigEndian<quint32>(d.constData() + 4);
+    const quint16 soort = qFromBigEndian<quint16>(d.constData() + 8);
+    const quint16 sporen = qFromBigEndian<quint16>(d.constData() + 10);
+    if (kopLengte < 6 || soort > 2 || sporen == 0)
+        return false;
+    int gevonden = 0;
+    qint64 pos = 8 + qint64(kopLengte);
+    while (pos + 8 <= d.size()) {
+        const qint64 lengte = qFromBigEndian<quint32>(d.constData() + pos + 4);
+        const qint64 eind = pos + 8 + lengte;
+        if (eind > d.size())
+            return false;
+        if (d.mid(pos, 4) == "MTrk") {
+            if (lengte < 3 || d.mid(eind - 3, 3) != QByteArray("\xFF\x2F\x00", 3))
+                return false;
+            ++gevonden;
+        }
+        pos = eind;
+    }
+    return gevonden >= sporen;
+}
+
+// The file's bytes when it is a MIDI file; empty otherwise (missing, unreadable, too big).
+QByteArray LeesMidi(const QString& pad)
+{
+    QFile bestand(pad);
+    if (pad.isEmpty() || !bestand.open(QIODevice::ReadOnly) || bestand.size() > kMaxMidiGrootte)
+        return {};
+    const QByteArray inhoud = bestand.readAll();
+    return IsMidi(inhoud) ? inhoud : QByteArray();
+}
+
+// ---- The output ----------------------------------------------------------------------------
+
+bool OpenUitgang()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        return false;
+    // Debian's SDL_mixer takes SDL_SOUNDFONTS from the environment only when forced to, and
+    // without a SoundFont FluidSynth cannot play a note: name ours outright.
+    if (QFile::exists(QString::fromLatin1(kSoundFont)))
+        Mix_SetSoundFonts(kSoundFont);
+    // Without MIDI the effects still play; the music then stays silent.
+    U().midi = (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
+    if (Mix_OpenAudio(kFrequentie, AUDIO_S16SYS, kKanalen, kBufferFrames) != 0) {
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        return false;
+    }
+    return true;
+}
+
+void SluitBijEinde()
+{
+    Audio::Sluit();
+}
+
+void RegistreerEinde()
+{
+    static bool gedaan = false;
+    if (gedaan)
+        return;
+    gedaan = true;
+    // The mixer's thread must be gone before the libraries are: close with the application
+    // object, or at exit when there is none. A program that ends at once closes nothing, and
+    // needs not to.
+    if (QCoreApplication::instance())
+        qAddPostRoutine(&Audio::Sluit);
+    std::atexit(&SluitBijEinde);
+}
+
+} // namespace
+
+namespace Audio {
+
+bool Open()
+{
+    Uitgang& u = U();
+    if (u.open)
+        return true;
+    if (u.onbruikbaar)
+        return false;
+
+    // Audio only: SDL must leave Qt's signals and events alone.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A dummy from an earlier opening must not stick: the device may be back.
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    if (!OpenUitgang()) {
+        // No device: play on into SDL's dummy driver, which takes the samples in real time and
+        // makes no sound. It overrides SDL_AUDIODRIVER from the environment.
+        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!OpenUitgang()) {
+            u.onbruikbaar = true;
+            return false;
+        }
+    }
+
+    int frequentie = 0;
+    Uint16 formaat = 0;
+    int kanalen = 0;
+    Mix_QuerySpec(&frequentie, &formaat, &kanalen);
+    const char* stuur = SDL_GetCurrentAudioDriver();
+    u.formaat = {frequentie, formaat, kanalen, kBufferFrames, QString::fromUtf8(stuur ? stuur : "")};
+    Mix_ReserveChannels(kEffectKanaal + 1);
+    Mix_ChannelFinished(&KanaalKlaar);
+    u.open = true;
+    RegistreerEinde();
+    return true;
+}
+
+bool IsOpen()
+{
+    return U().open;
+}
+
+void Sluit()
+{
+    Motor& m = M();
+    {
+        std::lock_guard slot(m.m);
+        m.stoppen = true;
+    }
+    m.cv.notify_all();
+    if (m.draad.joinable())
+        m.draad.join();
+    {
+        std::lock_guard slot(m.m);
+        m.stoppen = false;
+        m.verzoek.reset();
+        m.inBehandeling = 0;
+        LegHuidigeStil(m);
+        for (Mix_Music* muziek : m.afval)
+            Mix_FreeMusic(muziek);
+        m.afval.clear();
+    }
+
+    Uitgang& u = U();
+    if (u.open) {
+        Mix_HaltChannel(-1);
+        Mix_ChannelFinished(nullptr);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    u = Uitgang{};
+}
+
+Formaat HuidigFormaat()
+{
+    return U().formaat;
+}
+
+void SpeelEffect(const QByteArray& wav)
+{
+    if (wav.isEmpty() || wav.size() > INT_MAX || !Open())
+        return;
+    SDL_RWops* rw = SDL_RWFromConstMem(wav.constData(), static_cast<int>(wav.size()));
+    if (!rw)
+        return;
+    Mix_Chunk* klank = Mix_LoadWAV_RW(rw, 1);
+    if (!klank)
+        return;
+
+    EffectWacht& e = E();
+    {
+        std::lock_guard slot(e.m);
+        e.klaar = false;
+    }
+    if (Mix_PlayChannel(kEffectKanaal, klank, 0) < 0) {
+        Mix_FreeChunk(klank);
+        return;
+    }
+
+    using namespace std::chrono;
+    const Formaat& f = U().formaat;
+    const qint64 frameBytes = qMax<qint64>(1, qint64(SDL_AUDIO_BITSIZE(f.formaat) / 8) * f.kanalen);
+    const qint64 perSeconde = qMax<qint64>(1, frameBytes * f.frequentie);
+    const auto duur = milliseconds(qint64(klank->alen) * 1000 / perSeconde);
+    const auto buffer = microseconds(qint64(f.bufferFrames) * 1000000 / qMax(1, f.frequentie));
+    // An output that stops taking samples must not freeze the game: give up well after the
+    // sound should have ended.
+    const auto uiterlijk = steady_clock::now() + duur + 4 * buffer + seconds(2);
+
+    bool klaar = false;
+    {
+        std::unique_lock slot(e.m);
+        klaar = e.cv.wait_until(slot, uiterlijk, [&] { return e.klaar; });
+    }
+    if (klaar) {
+        // The channel ends when its last sample is mixed; that buffer has yet to be played.
+        std::this_thread::sleep_for(buffer);
+    } else {
+        Mix_HaltChannel(kEffectKanaal);
+    }
+    Mix_FreeChunk(klank);
+}
+
+} // namespace Audio
+
+// ---- The player ----------------------------------------------------------------------------
+
+MuziekSpeler::MuziekSpeler(QObject* ouder) : QObject(ouder) {}
+
+MuziekSpeler::~MuziekSpeler()
+{
+    StopVan(this);
+}
+
+void MuziekSpeler::ZetBestand(const QString& pad)
+{
+    bestand_ = pad;
+}
+
+void MuziekSpeler::ZetAantalKeer(int keer)
+{
+    aantalKeer_ = keer;
+}
+
+int MuziekSpeler::Toestand() const
+{
+    Motor& m = M();
+    std::lock_guard slot(m.m);
+    if (m.verzoek && m.verzoek->speler == this)
+        return kSpeelt;
+    if (m.huidig && m.eigenaar == this && Mix_PlayingMusic())
+        return kSpeelt;
+    return kGestopt;
+}
+
+void MuziekSpeler::Speel()
+{
+    // SDL_mixer's FluidSynth player resumes a halted tune where it stopped, so every play
+    // starts from a freshly loaded copy.
+    const QByteArray midi = LeesMidi(bestand_);
+    if (midi.isEmpty() || !Audio::Open() || !U().midi) {
+        StopVan(this);
+        return;
+    }
+    Motor& m = M();
+    {
+        std::lock_guard slot(m.m);
+        if (!m.draad.joinable())
+            m.draad = std::thread(Werk);
+        // Mix_PlayMusic counts 0 as once, like 1.
+        m.verzoek = Verzoek{++m.volgnummer, midi, qMax(1, aantalKeer_), this};
+    }
+    m.cv.notify_all();
+}
+
+void MuziekSpeler::Stop()
+{
+    StopVan(this);
+}

@@ -1,0 +1,100 @@
+#pragma once
+// What the sound tests share: tiny MIDI tunes written on the spot, and a recording of what the
+// mixer sends to SDL's disk driver, with the note onsets found in it.
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QTemporaryDir>
+#include <QVector>
+#include <atomic>
+#include <functional>
+#include <mutex>
+
+// One stroke of a wood block: loud strokes mark where a fixture tune begins.
+struct Slag {
+    int ms;
+    int sterkte; // MIDI velocity
+};
+constexpr int kLuid = 127;
+constexpr int kZacht = 40;
+
+// A standard MIDI file (one track, one tick a millisecond) playing the strokes on a wood block;
+// the track ends at eindMs.
+QByteArray MaakMidi(const QList<Slag>& slagen, int eindMs);
+
+// A note onset: the first 10 ms window of a sudden rise in level, and the highest level of the
+// stroke.
+struct Inzet {
+    qint64 frame;
+    int piek;
+    bool Luid() const { return piek >= 8000; }
+};
+
+// Finds onsets in 16-bit interleaved samples fed in pieces of any size.
+class InzetZoeker {
+public:
+    explicit InzetZoeker(int frequentie = 44100, int kanalen = 2);
+    void Voeg(const qint16* samples, qint64 frames);
+    QList<Inzet> inzetten;
+
+private:
+    int kanalen_;
+    int vensterFrames_;
+    int inVenster_ = 0;
+    int piek_ = 0;
+    qint64 venster_ = 0;
+    int vorige_[2] = {0, 0};
+    qint64 laatsteInzetVenster_ = -1000;
+    void SluitVenster();
+};
+
+// Records the output of one test. The constructor points SDL's disk driver into a temporary
+// folder (SDL_AUDIODRIVER=disk and SDL_DISKAUDIODELAY=0 come from the test's environment), so
+// it must come before the first use of the output. Begin() opens the output and listens along
+// while the test waits; Einde() closes the output and reads the file the driver wrote.
+class Opname {
+public:
+    Opname();
+    ~Opname();
+
+    bool Begin();
+    qint64 Frames() const { return frames_; }
+    qint64 NietStilleFrames() const { return nietStil_; }
+    int Inzetten() const;
+    // Waits (without running the event loop) until the condition holds; false after `ms`.
+    static bool WachtTot(const std::function<bool()>& voorwaarde, int ms = 20000);
+    // Waits until the mixer has produced `seconden` more audio.
+    bool WachtAudio(double seconden);
+
+    void Einde();
+
+    QString BestandPad() const { return map_.filePath(QStringLiteral("uit.raw")); }
+
+    // From the file, after Einde().
+    int frequentie = 0;
+    int kanalen = 0;
+    qint64 frames = 0;
+    qint64 nietStil = 0;          // frames with a sample other than 0
+    qint64 eersteGeluid = -1;     // first frame with a sample other than 0
+    qint64 laatsteGeluid = -1;
+    QVector<qint16> vanafEersteGeluid; // up to 10 s of samples from eersteGeluid on
+    QList<Inzet> inzetten;
+
+private:
+    static void Luister(void* zelf, unsigned char* stroom, int lengte);
+    QTemporaryDir map_;
+    bool luistert_ = false;
+    std::atomic<qint64> frames_{0};
+    std::atomic<qint64> nietStil_{0};
+    mutable std::mutex slot_;
+    InzetZoeker live_;
+};
+
+// The shipped data file data/<relatief> of the source tree.
+QByteArray GeleverdBestand(const QString& relatief);
+
+// The 16-bit mono samples of a WAV image.
+QVector<qint16> WavSamples(const QByteArray& wav);
+
+// Writes a tune into Geluid/ of the working folder.
+void SchrijfDeuntje(const QString& huidigeMap, const QString& naam, const QByteArray& inhoud);

@@ -1,0 +1,377 @@
+// The background music: the start-up tune, the toggle, the music panel with its seven tunes
+// played 20 times, and a game that goes on in silence when a tune is missing or broken.
+#include "GeluidSteun.h"
+#include "TestSteun.h"
+#include "engine/frmHutsel.h"
+#include "sound/Audio.h"
+#include "sound/Geluid.h"
+#include "sound/GeluidSpelen.h"
+#include "sound/Muziek.h"
+#include "sound/frmMuziek.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include <SDL_mixer.h>
+
+namespace {
+
+// One loud stroke; 0.4 s a time through.
+QByteArray Tik()
+{
+    return MaakMidi({{0, kLuid}}, 400);
+}
+
+// A loud stroke that marks the beginning, then 20 soft ones 0.3 s apart: 6.3 s a time through.
+QByteArray Maat()
+{
+    QList<Slag> slagen{{0, kLuid}};
+    for (int i = 1; i <= 20; ++i)
+        slagen.append({300 * i, kZacht});
+    return MaakMidi(slagen, 6300);
+}
+
+MuziekSpeler& Speler()
+{
+    return *frmMuziek::Get().MediaPlayer1;
+}
+
+bool WachtTotStil()
+{
+    return Opname::WachtTot([] { return Speler().Toestand() == MuziekSpeler::kGestopt; });
+}
+
+// The number of soft strokes between the first loud one and the next loud one.
+int ZachteVoorTweedeBegin(const QList<Inzet>& inzetten)
+{
+    if (inzetten.isEmpty() || !inzetten.first().Luid())
+        return -1;
+    for (int i = 1; i < inzetten.size(); ++i)
+        if (inzetten[i].Luid())
+            return i - 1;
+    return -1;
+}
+
+QString Volgorde(const QList<Inzet>& inzetten)
+{
+    QString s;
+    for (const Inzet& i : inzetten)
+        s += i.Luid() ? u'L' : u'z';
+    return s;
+}
+
+} // namespace
+
+class TstMuziek : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        Audio::Sluit();
+    }
+
+    // Loading the hidden screen starts the start-up tune, and the start-up's own
+    // start-toggle-toggle leaves it playing; the screen never shows.
+    void opstartDeuntje()
+    {
+        Opname opname;
+        Omgeving o;
+        SchrijfDeuntje(o.HuidigeMap(), QStringLiteral("cooleys.mid"), GeleverdBestand(QStringLiteral("Geluid/cooleys.mid")));
+        QVERIFY(opname.Begin());
+
+        frmMuziek& scherm = frmMuziek::Get();
+        QCOMPARE(scherm.txtMuziek->text(), QStringLiteral("7"));
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kSpeelt);
+        StartMuziek();
+        WisselMuziek();
+        WisselMuziek();
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kSpeelt);
+
+        QVERIFY(opname.WachtTot([&] { return opname.NietStilleFrames() > 2 * 44100; }));
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kSpeelt);
+        QVERIFY(!scherm.isVisible());
+        QVERIFY(!scherm.windowHandle());
+        opname.Einde();
+        QVERIFY(opname.nietStil > 2 * 44100);
+    }
+
+    // How many times a tune plays: once when no count was set, 20 times after "O.K.".
+    void aantalKeer_data()
+    {
+        QTest::addColumn<bool>("keuze");
+        QTest::addColumn<int>("verwacht");
+        QTest::newRow("toggle before any choice") << false << 1;
+        QTest::newRow("chosen tune") << true << 20;
+    }
+
+    void aantalKeer()
+    {
+        QFETCH(bool, keuze);
+        QFETCH(int, verwacht);
+
+        Opname opname;
+        Omgeving o;
+        // No tune yet: loading the screen leaves the player stopped, with the start-up tune set.
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
+        if (keuze) {
+            SchrijfDeuntje(o.HuidigeMap(), QStringLiteral("highreel.mid"), Tik());
+            frmMuziek::Get().txtMuziek->setText(QStringLiteral("3"));
+            SpeelKeuze();
+        } else {
+            SchrijfDeuntje(o.HuidigeMap(), QStringLiteral("cooleys.mid"), Tik());
+            WisselMuziek();
+        }
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kSpeelt);
+        QVERIFY(WachtTotStil());
+
+        opname.Einde();
+        QCOMPARE(opname.inzetten.size(), verwacht);
+        for (const Inzet& i : opname.inzetten)
+            QVERIFY(i.Luid());
+        // Evenly spaced, one time through after the other.
+        for (int i = 1; i < opname.inzetten.size(); ++i)
+            QVERIFY(qAbs(opname.inzetten[i].frame - opname.inzetten[i - 1].frame - 17640) <= 441);
+    }
+
+    // The toggle stops the music and starts the last set tune again from its beginning.
+    void wisselen()
+    {
+        Opname opname;
+        Omgeving o;
+        SchrijfDeuntje(o.HuidigeMap(), QStringLiteral("pipeswed.mid"), Maat());
+        QVERIFY(opname.Begin());
+        SpeelKeuze();
+        QVERIFY(opname.WachtTot([&] { return opname.Inzetten() >= 3; }));
+
+        WisselMuziek();
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
+        const int voorStop = opname.Inzetten();
+        const qint64 stilVoorStop = opname.NietStilleFrames();
+        QVERIFY(opname.WachtAudio(1.5));
+        QCOMPARE(opname.Inzetten(), voorStop);
+        // At most the buffer that was being mixed when it stopped.
+        QVERIFY(opname.NietStilleFrames() - stilVoorStop <= 2048);
+
+        WisselMuziek();
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kSpeelt);
+        QVERIFY(opname.WachtTot([&] { return opname.Inzetten() >= voorStop + 3; }));
+        WisselMuziek();
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
+
+        opname.Einde();
+        const QList<Inzet>& inzetten = opname.inzetten;
+        const int zacht = ZachteVoorTweedeBegin(inzetten);
+        QVERIFY2(zacht >= 2 && zacht < 20, qPrintable(Volgorde(inzetten)));
+        QVERIFY(inzetten.size() >= zacht + 3);
+        // The pause lies between the cut-off first time and the new beginning.
+        QVERIFY(inzetten[zacht + 1].frame - inzetten[zacht].frame > 44100);
+        QVERIFY(!inzetten[zacht + 2].Luid());
+    }
+
+    // The music panel: the tune icon is off while the panel is open, an option alone changes
+    // nothing, the toggle works meanwhile, and "O.K." closes the panel and plays the choice.
+    void muziekPaneel()
+    {
+        Opname opname;
+        Omgeving o;
+        SchrijfDeuntje(o.HuidigeMap(), QStringLiteral("furelise2.mid"), Maat());
+        frmHutsel& f = frmHutsel::Get();
+        f.Toon();
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt); // no start-up tune in this folder
+
+        QTest::mouseClick(f.imgMuziek2, Qt::LeftButton);
+        QVERIFY(f.fraMuziek->isVisible());
+        QVERIFY(!f.imgMuziek2->isEnabled());
+        QTest::mouseClick(f.imgMuziek2, Qt::LeftButton);
+        QVERIFY(f.fraMuziek->isVisible());
+
+        QTest::mouseClick(f.optMuziek[4], Qt::LeftButton);
+        QCOMPARE(frmMuziek::Get().txtMuziek->text(), QStringLiteral("4"));
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
+
+        QTest::mouseClick(f.cmdMuziekKeuze, Qt::LeftButton);
+        QVERIFY(!f.fraMuziek->isVisible());
+        QVERIFY(f.imgMuziek2->isEnabled());
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kSpeelt);
+
+        QTest::mouseClick(f.imgMuziek2, Qt::LeftButton);
+        QTest::mouseClick(f.imgMuziek, Qt::LeftButton);
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
+        QTest::mouseClick(f.imgMuziek, Qt::LeftButton);
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kSpeelt);
+        QVERIFY(f.fraMuziek->isVisible());
+        QVERIFY(o.dialogen.berichten.isEmpty());
+    }
+
+    // "O.K." while the chosen tune plays starts it again from its beginning.
+    void okBeginOpnieuw()
+    {
+        Opname opname;
+        Omgeving o;
+        SchrijfDeuntje(o.HuidigeMap(), QStringLiteral("singingrain.mid"), Maat());
+        QVERIFY(opname.Begin());
+        frmHutsel& f = frmHutsel::Get();
+        f.Toon();
+        QTest::mouseClick(f.imgMuziek2, Qt::LeftButton);
+        QTest::mouseClick(f.optMuziek[6], Qt::LeftButton);
+        QTest::mouseClick(f.cmdMuziekKeuze, Qt::LeftButton);
+        QVERIFY(opname.WachtTot([&] { return opname.Inzetten() >= 3; }));
+
+        QTest::mouseClick(f.imgMuziek2, Qt::LeftButton);
+        QTest::mouseClick(f.cmdMuziekKeuze, Qt::LeftButton);
+        const int voor = opname.Inzetten();
+        QVERIFY(opname.WachtTot([&] { return opname.Inzetten() >= voor + 3; }));
+        WisselMuziek();
+
+        opname.Einde();
+        // A tune resumed where it stopped would come back to its loud stroke only after all
+        // 20 soft ones.
+        const int zacht = ZachteVoorTweedeBegin(opname.inzetten);
+        QVERIFY2(zacht >= 2 && zacht < 20, qPrintable(Volgorde(opname.inzetten)));
+    }
+
+    // Each option plays its own tune file (only that file is there), "O.K." without a choice
+    // plays tune 7, and every tune we ship sounds.
+    void deuntjes_data()
+    {
+        QTest::addColumn<int>("optie");
+        QTest::addColumn<QString>("bestand");
+        QTest::newRow("no choice") << -1 << QStringLiteral("pipeswed.mid");
+        QTest::newRow("optMuziek(0)") << 0 << QStringLiteral("duits.mid");
+        QTest::newRow("optMuziek(1)") << 1 << QStringLiteral("wilucome.mid");
+        QTest::newRow("optMuziek(2)") << 2 << QStringLiteral("ballet.mid");
+        QTest::newRow("optMuziek(3)") << 3 << QStringLiteral("pipeswed.mid");
+        QTest::newRow("optMuziek(4)") << 4 << QStringLiteral("furelise2.mid");
+        QTest::newRow("optMuziek(5)") << 5 << QStringLiteral("highreel.mid");
+        QTest::newRow("optMuziek(6)") << 6 << QStringLiteral("singingrain.mid");
+    }
+
+    void deuntjes()
+    {
+        QFETCH(int, optie);
+        QFETCH(QString, bestand);
+
+        Opname opname;
+        Omgeving o;
+        SchrijfDeuntje(o.HuidigeMap(), bestand, GeleverdBestand(QStringLiteral("Geluid/") + bestand));
+        QVERIFY(opname.Begin());
+        frmHutsel& f = frmHutsel::Get();
+        f.Toon();
+        QTest::mouseClick(f.imgMuziek2, Qt::LeftButton);
+        if (optie >= 0)
+            QTest::mouseClick(f.optMuziek[optie], Qt::LeftButton);
+        QTest::mouseClick(f.cmdMuziekKeuze, Qt::LeftButton);
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kSpeelt);
+        QVERIFY(opname.WachtTot([&] { return opname.NietStilleFrames() > 44100; }));
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kSpeelt);
+    }
+
+    // A missing or broken tune leaves the player stopped and the game running, unreported.
+    void kapotDeuntje_data()
+    {
+        QTest::addColumn<QByteArray>("inhoud");
+        QTest::addColumn<bool>("bestaat");
+        const QByteArray echt = GeleverdBestand(QStringLiteral("Geluid/cooleys.mid"));
+        QTest::newRow("missing") << QByteArray() << false;
+        QTest::newRow("empty") << QByteArray() << true;
+        QTest::newRow("text") << QByteArray("dit is geen muziek\r\n") << true;
+        QTest::newRow("a WAV") << GeleverdBestand(QStringLiteral("Geluid/goed.wav")) << true;
+        QTest::newRow("header without a track") << echt.left(14) << true;
+        QTest::newRow("cut off halfway") << echt.left(echt.size() / 2) << true;
+        QByteArray rommel = echt.left(14) + QByteArray("MTrk\0\0\x01\x90", 8);
+        rommel += QByteArray(400, '\xF7');
+        QTest::newRow("garbage track") << rommel << true;
+    }
+
+    void kapotDeuntje()
+    {
+        QFETCH(QByteArray, inhoud);
+        QFETCH(bool, bestaat);
+
+        Opname opname;
+        Omgeving o;
+        if (bestaat) {
+            SchrijfDeuntje(o.HuidigeMap(), QStringLiteral("cooleys.mid"), inhoud);
+            SchrijfDeuntje(o.HuidigeMap(), QStringLiteral("pipeswed.mid"), inhoud);
+        }
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
+        WisselMuziek();
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
+        SpeelKeuze();
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
+
+        // The game itself goes on.
+        frmHutsel& f = frmHutsel::Get();
+        f.Toon();
+        QTest::mouseClick(f.imgMuziek2, Qt::LeftButton);
+        QTest::mouseClick(f.cmdMuziekKeuze, Qt::LeftButton);
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
+        QVERIFY(f.imgMuziek2->isEnabled());
+        QVERIFY(o.dialogen.berichten.isEmpty());
+        QVERIFY(o.eindes.isEmpty());
+        opname.Einde();
+        QCOMPARE(opname.nietStil, 0);
+    }
+
+    // Choosing a tune that is not there while another plays leaves the player stopped and
+    // silent.
+    void ontbrekendeKeuze()
+    {
+        Opname opname;
+        Omgeving o;
+        SchrijfDeuntje(o.HuidigeMap(), QStringLiteral("pipeswed.mid"), Maat());
+        QVERIFY(opname.Begin());
+        SpeelKeuze();
+        QVERIFY(opname.WachtTot([&] { return opname.Inzetten() >= 2; }));
+        frmMuziek::Get().txtMuziek->setText(QStringLiteral("1")); // wilucome.mid is not there
+        SpeelKeuze();
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
+        const int inzetten = opname.Inzetten();
+        QVERIFY(opname.WachtAudio(2.0));
+        QCOMPARE(opname.Inzetten(), inzetten);
+        QVERIFY(!Mix_PlayingMusic());
+    }
+
+    // The music neither stops nor pauses while an answer sound plays.
+    void muziekSpeeltDoorTijdensEffect()
+    {
+        Opname opname;
+        Omgeving o;
+        SchrijfDeuntje(o.HuidigeMap(), QStringLiteral("pipeswed.mid"), Maat());
+        QVERIFY(opname.Begin());
+        SpeelKeuze();
+        QVERIFY(opname.WachtTot([&] { return opname.Inzetten() >= 2; }));
+
+        const QString data = QString::fromLocal8Bit(qgetenv("HUTSEL_SRC")) + QStringLiteral("/data");
+        SpeelGeluid(LaadGeluid(data, QStringLiteral("goed.wav")));
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kSpeelt);
+        QVERIFY(!Mix_PausedMusic());
+        const int na = opname.Inzetten();
+        QVERIFY(opname.WachtTot([&] { return opname.Inzetten() >= na + 2; }));
+    }
+
+    // Unloading the music screen stops its tune at once; loading it again starts afresh.
+    void ontladen()
+    {
+        Opname opname;
+        Omgeving o;
+        SchrijfDeuntje(o.HuidigeMap(), QStringLiteral("pipeswed.mid"), Maat());
+        QVERIFY(opname.Begin());
+        frmMuziek::Get().txtMuziek->setText(QStringLiteral("7"));
+        SpeelKeuze();
+        QVERIFY(opname.WachtTot([&] { return opname.Inzetten() >= 1; }));
+        QVERIFY(Mix_PlayingMusic());
+
+        frmMuziek::Ontlaad();
+        QVERIFY(!Mix_PlayingMusic());
+        RuimOp();
+        QVERIFY(!frmMuziek::IsGeladen());
+        QCOMPARE(frmMuziek::Get().txtMuziek->text(), QStringLiteral("7"));
+    }
+};
+
+QTEST_MAIN(TstMuziek)
+#include "tst_muziek.moc"
