@@ -1,0 +1,159 @@
+// The rules of the scrolling help text, without a window: colour by height, where a line
+// stands, when a pass is over, the gradient's bands and reading the help file.
+#include "screens/HelpScroll.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+QByteArray Regels(int n)
+{
+    QByteArray b;
+    for (int i = 1; i <= n; ++i)
+        b += "Regel " + QByteArray::number(i) + "\r\n";
+    return b;
+}
+}
+
+class TstHelpRegels : public QObject {
+    Q_OBJECT
+private slots:
+    void kleur_data()
+    {
+        QTest::addColumn<float>("y");
+        QTest::addColumn<quint32>("kleur");
+        QTest::newRow("ver onder") << 400.0f << 0xFFFFFFu;
+        QTest::newRow("245") << 245.0f << 0xFFFFFFu;
+        // Below 245 the fade starts, but red and green are already full up to 235.
+        QTest::newRow("244") << 244.0f << 0xFFFFFFu;
+        QTest::newRow("235") << 235.0f << 0xFFFFFFu;
+        QTest::newRow("234") << 234.0f << 0xFEFEFFu;
+        QTest::newRow("midden") << 150.0f << 0xA3A3FFu; // 162.77
+        QTest::newRow("31") << 31.0f << 0x2222FFu;
+        QTest::newRow("30") << 30.0f << 0x000000u;
+        QTest::newRow("boven de rand") << -40.0f << 0x000000u;
+    }
+    void kleur()
+    {
+        QFETCH(float, y);
+        QFETCH(quint32, kleur);
+        QCOMPARE(QString::number(RegelKleur(y), 16), QString::number(kleur, 16));
+    }
+
+    void plaatsEnEinde_data()
+    {
+        QTest::addColumn<qint32>("i");
+        QTest::addColumn<qint32>("bovenkant");
+        QTest::addColumn<qint16>("aantal");
+        QTest::addColumn<float>("y");
+        QTest::addColumn<bool>("voorbij");
+        QTest::newRow("eerste regel bij de start") << 1 << 281 << qint16(1) << 299.0f << false;
+        QTest::newRow("tweede regel 18 lager") << 2 << 281 << qint16(2) << 317.0f << false;
+        QTest::newRow("laatste regel op -25") << 1 << -43 << qint16(1) << -25.0f << false;
+        QTest::newRow("laatste regel op -26") << 1 << -44 << qint16(1) << -26.0f << true;
+        QTest::newRow("niet de laatste op -26") << 1 << -44 << qint16(2) << -26.0f << false;
+        QTest::newRow("3000 regels") << 3000 << -54026 << qint16(3000) << -26.0f << true;
+    }
+    void plaatsEnEinde()
+    {
+        QFETCH(qint32, i);
+        QFETCH(qint32, bovenkant);
+        QFETCH(qint16, aantal);
+        QFETCH(float, y);
+        QFETCH(bool, voorbij);
+        const float berekend = RegelY(i, bovenkant, 12.0);
+        QCOMPARE(berekend, y);
+        QCOMPARE(RondeVoorbij(berekend, i, aantal), voorbij);
+    }
+
+    // Blue at the top falling evenly to black at the bottom, a band every 5 units.
+    void verloop()
+    {
+        const QList<VerloopBand> banden = VerloopBanden(4215);
+        QCOMPARE(banden.size(), 844);
+        QCOMPARE(banden.first().y, qint16(0));
+        QCOMPARE(banden.first().blauw, 255);
+        QCOMPARE(banden.last().y, qint16(4215));
+        QCOMPARE(banden.last().blauw, 0);
+        // 1275 / 4215 per band: 0.3025, so a third of the way down the level is 255 - 85.
+        QCOMPARE(banden[281].blauw, 170);
+        for (int k = 1; k < banden.size(); ++k) {
+            QCOMPARE(banden[k].y - banden[k - 1].y, 5);
+            QVERIFY(banden[k].blauw <= banden[k - 1].blauw);
+            QVERIFY(banden[k - 1].blauw - banden[k].blauw <= 1);
+        }
+        QVERIFY(VerloopBanden(0).isEmpty());
+    }
+
+    void lezen_data()
+    {
+        QTest::addColumn<QByteArray>("inhoud");
+        QTest::addColumn<QStringList>("regels");
+        QTest::newRow("CR LF") << QByteArray("een\r\ntwee\r\n") << QStringList{"een", "twee"};
+        QTest::newRow("alleen CR") << QByteArray("een\rtwee\r") << QStringList{"een", "twee"};
+        QTest::newRow("alleen LF") << QByteArray("een\ntwee") << QStringList{"een", "twee"};
+        QTest::newRow("lege regels tellen mee") << QByteArray("een\r\n\r\ntwee\r\n\r\n") << QStringList{"een", "", "twee", ""};
+        QTest::newRow("Windows-1252") << QByteArray("\xe9\xe9n idee\x85\r\n") << QStringList{QString::fromUtf8("één idee…")};
+        QTest::newRow("UTF-8 met BOM") << QByteArray("\xef\xbb\xbf\xc3\xa9\xc3\xa9n\r\n") << QStringList{QString::fromUtf8("één")};
+        QTest::newRow("leeg") << QByteArray() << QStringList{};
+    }
+    void lezen()
+    {
+        QFETCH(QByteArray, inhoud);
+        QFETCH(QStringList, regels);
+        QTemporaryDir map;
+        QFile f(map.filePath(QStringLiteral("Help.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(inhoud);
+        f.close();
+        const GelezenHelp help = LeesHelpTekst(f.fileName());
+        QVERIFY(help.ok);
+        QCOMPARE(help.regels, regels);
+    }
+
+    void grenzen_data()
+    {
+        QTest::addColumn<QByteArray>("inhoud");
+        QTest::addColumn<int>("aantal"); // -1: cannot be used
+        QTest::newRow("3000 regels") << Regels(3000) << 3000;
+        QTest::newRow("3000 zonder laatste regeleinde") << Regels(3000).chopped(2) << 3000;
+        QTest::newRow("3001 regels") << Regels(3001) << -1;
+        QTest::newRow("3000 en een lege regel") << Regels(3000) + "\r\n" << -1;
+    }
+    void grenzen()
+    {
+        QFETCH(QByteArray, inhoud);
+        QFETCH(int, aantal);
+        QTemporaryDir map;
+        QFile f(map.filePath(QStringLiteral("Help.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(inhoud);
+        f.close();
+        const GelezenHelp help = LeesHelpTekst(f.fileName());
+        QCOMPARE(help.ok, aantal >= 0);
+        if (aantal >= 0) {
+            QCOMPARE(help.regels.size(), aantal);
+            QCOMPARE(help.regels.last(), QStringLiteral("Regel 3000"));
+        } else {
+            QVERIFY(help.reden.contains(QStringLiteral("3000")));
+        }
+    }
+
+    void onleesbaar()
+    {
+        QTemporaryDir map;
+        const GelezenHelp weg = LeesHelpTekst(map.filePath(QStringLiteral("Help.txt")));
+        QVERIFY(!weg.ok);
+        QCOMPARE(weg.reden, QStringLiteral("het bestand bestaat niet"));
+        // A folder by that name exists but cannot be read as a file.
+        QVERIFY(QDir(map.path()).mkdir(QStringLiteral("Help.txt")));
+        const GelezenHelp map_ = LeesHelpTekst(map.filePath(QStringLiteral("Help.txt")));
+        QVERIFY(!map_.ok);
+        QCOMPARE(map_.reden, QStringLiteral("het bestand kan niet gelezen worden"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstHelpRegels)
+#include "tst_helpregels.moc"
