@@ -1,6 +1,51 @@
-// The main screen's operations on the top-10 table.
+// The main screen's operations on the top-10 table. They run as one cycle after every judged
+// answer, inside a ScoreRonde that holds the lock on the score file; a step after a failure
+// does nothing.
 #include "engine/frmHutsel.h"
 
-void frmHutsel::LaadScores() {}
-void frmHutsel::VoegScoreIn() {}
-void frmHutsel::BewaarScores() {}
+#include "app/Algemeen.h"
+#include "scores/ScoreRonde.h"
+#include "scores/TopTien.h"
+#include "scores/frmScores1.h"
+
+#include <QListWidget>
+
+namespace {
+TopTien::Tabel TabelVan(frmHutsel& f)
+{
+    return {f.TopNamen, f.TopScores, f.TopNiveaus};
+}
+}
+
+void frmHutsel::LaadScores()
+{
+    if (!ScoreRonde::Verder())
+        return;
+    // The first use loads the scores screen hidden; its own load reads the file once.
+    QListWidget* lijst = frmScores1::Get().lstScores;
+    if (!ScoreRonde::Verder())
+        return;
+    lijst->clear();
+    if (const TopTien::Fout fout = TopTien::Laad(ScoreRonde::Pad(), TabelVan(*this))) {
+        ScoreRonde::Meld(fout);
+        return;
+    }
+    lijst->addItems(TopTien::Regels(TabelVan(*this)));
+}
+
+void frmHutsel::VoegScoreIn()
+{
+    if (!ScoreRonde::Verder())
+        return;
+    if (SpelerNaam.isEmpty())
+        SpelerNaam = kStandaardNaam;
+    TopTien::VoegIn(TabelVan(*this), SpelerNaam, TopTien::LeidendGetal(lblScore->text()), Niveau);
+}
+
+void frmHutsel::BewaarScores()
+{
+    if (!ScoreRonde::Verder())
+        return;
+    if (const TopTien::Fout fout = TopTien::Bewaar(ScoreRonde::Pad(), TabelVan(*this)))
+        ScoreRonde::Meld(fout);
+}

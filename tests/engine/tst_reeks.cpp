@@ -13,9 +13,11 @@
 namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
-// Lists in which line i holds a word of the right length that no rotation leaves unchanged.
+// Lists in which line i holds a word of the right length that no rotation leaves unchanged, and
+// the shipped empty top 10 that every judged answer updates.
 void SchrijfLijsten(const Omgeving& o)
 {
+    o.KopieerData(QStringLiteral("Data/scores1.dat"));
     o.SchrijfLijst(4, 377, [](int i) { return QStringLiteral("b%1").arg(i, 3, 10, QLatin1Char('0')); });
     o.SchrijfLijst(5, 738, [](int i) { return QStringLiteral("vi%1").arg(i, 3, 10, QLatin1Char('0')); });
     o.SchrijfLijst(6, 1235, [](int i) { return QStringLiteral("sc%1").arg(i, 4, 10, QLatin1Char('0')); });

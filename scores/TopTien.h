@@ -1,0 +1,116 @@
+#pragma once
+// The top-10 table and its file, shared by the main screen and the scores screen: the rows, the
+// records of the file, the line the scores list shows for a row, entering a new score, and
+// reading and writing the file so that neither a crash nor a second player can spoil it.
+// Failures are returned, never shown: the screens report them.
+#include <QByteArray>
+#include <QList>
+#include <QLockFile>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+namespace TopTien {
+
+inline constexpr int kRijen = 10;
+
+// How long a cycle waits for another player's cycle, and after how long a lock that was never
+// released counts as abandoned. A cycle normally holds the lock for milliseconds; waiting longer
+// than the abandon time means a hung holder is overruled rather than ending this game.
+inline constexpr int kWachtMs = 12000;
+inline constexpr int kVerlatenMs = 10000;
+
+// Three parallel arrays of rows 1 to 10, best first; row 0 is never used. The main screen and
+// the scores screen each keep their own.
+struct Tabel {
+    QString (&namen)[kRijen + 1];
+    double (&scores)[kRijen + 1];
+    double (&niveaus)[kRijen + 1];
+};
+
+struct Record {
+    QString naam;
+    double score = 0;
+    double niveau = 0;
+};
+
+// A failure of the score file or of its lock file: which file, and why, in words for the player.
+struct Fout {
+    QString bestand;
+    QString reden;
+    explicit operator bool() const { return !reden.isEmpty(); }
+};
+
+// What the reader made of a file: at most kRijen records (the rest of a longer file is ignored),
+// or the reason the file is broken.
+struct Gelezen {
+    QList<Record> records;
+    QString reden;
+    bool ok() const { return reden.isEmpty(); }
+};
+
+// Reads records: fields separated by a comma or a line end, three to a record (name, score,
+// level); a field that starts with a double quote runs to the next one; blanks in front of a
+// field are skipped; blank lines between records are passed over. A record that ends before its
+// three fields makes the file broken.
+Gelezen LeesRecords(QStringView tekst);
+// The same, from the bytes of a file: UTF-8, or Windows-1252 for a file that is not valid UTF-8.
+Gelezen LeesBestandsinhoud(const QByteArray& bytes);
+
+// The leading number of a text, as the score caption and the number fields are read: blanks
+// skipped, an optional sign, digits with an optional point and fraction, an optional exponent;
+// 0 when the text does not start with a number. Too large a number gives an infinity.
+double LeidendGetal(QStringView tekst);
+
+// A number as the file and the scores list write it: digits only for a whole number, a point
+// before a fraction.
+QString GetalTekst(double waarde);
+
+// The name as a record can hold it: without double quotes (nothing is escaped) and without
+// control characters (a line end would split the record).
+QString OpslagNaam(const QString& naam);
+
+// One record as stored, CR LF included, and the ten records of a whole file, in UTF-8.
+QByteArray RecordBytes(const QString& naam, double score, double niveau);
+QByteArray Bestandsinhoud(const Tabel& t);
+
+// The line of a row in the scores list: "3. " (row 10: "10."), the name filled to 25 characters,
+// two spaces, the score, four spaces, the level.
+QString Regel(int rij, const QString& naam, double score, double niveau);
+QStringList Regels(const Tabel& t);
+
+// Enters a score if it beats row 10 (equal is not enough), below the rows with an equal score;
+// the rows below move down and the old row 10 drops out. Returns the row, or 0.
+int VoegIn(const Tabel& t, const QString& naam, double score, double niveau);
+
+// Reads the file into rows 1 upward; rows the file does not reach keep their values. On a
+// failure the table is left as it was.
+Fout Laad(const QString& pad, const Tabel& t);
+
+// Writes rows 1 to 10 whole or not at all: a temporary file in the same folder, flushed to disk,
+// then renamed over the old one. A crash at any moment leaves the old file or the new one.
+Fout Bewaar(const QString& pad, const Tabel& t);
+
+// The lock file beside the score file.
+QString SlotPad(const QString& pad);
+
+// Holds the lock file beside the score file for as long as it lives, so that two players'
+// read-enter-write cycles cannot interleave and lose each other's scores. Waits at most
+// `wachtMs`. A lock left by a process that has died, one that a process died while creating, or
+// one held longer than `verlatenMs` is taken over.
+class Slot {
+public:
+    explicit Slot(const QString& pad, int wachtMs = kWachtMs, int verlatenMs = kVerlatenMs);
+    ~Slot();
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
+
+    bool Vast() const { return !fout_; }
+    const Fout& fout() const { return fout_; }
+
+private:
+    QLockFile slot_;
+    Fout fout_;
+};
+
+} // namespace TopTien
