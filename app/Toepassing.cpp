@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QTranslator>
 
 void InitToepassing(QApplication& app)
@@ -19,5 +20,15 @@ void InitToepassing(QApplication& app)
 
     // Screens come and go (the intro unloads itself); the farewell screen ends the program.
     app.setQuitOnLastWindowClosed(false);
-    app.setWindowIcon(QIcon(QStringLiteral(":/beeld/icon-256.png")));
+
+    // The program icon in every size we draw, so that neither a task bar nor a window list has to
+    // shrink the big one. Making the icon makes Qt look through its icon plugins first, which
+    // takes longer than drawing the intro; the screens that are up by then take the icon over
+    // as soon as the event loop runs.
+    QTimer::singleShot(0, &app, [&app] {
+        QIcon icoon;
+        for (int px : {16, 32, 48, 64, 128, 256})
+            icoon.addFile(QStringLiteral(":/beeld/icon-%1.png").arg(px), QSize(px, px));
+        app.setWindowIcon(icoon);
+    });
 }

@@ -1,5 +1,5 @@
 #include "app/Toepassing.h"
-#include "engine/frmHutsel.h"
+#include "app/frmIntro.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -16,6 +16,7 @@ int main(int argc, char* argv[])
     }
     QApplication app(argc, argv);
     InitToepassing(app);
-    frmHutsel::Get().Toon();
+    // The intro is where every run starts; it leads on to the game itself.
+    frmIntro::Get().Toon();
     return app.exec();
 }

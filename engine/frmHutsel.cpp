@@ -1,12 +1,16 @@
 #include "engine/frmHutsel.h"
 
 #include "app/Algemeen.h"
+#include "app/frmEinde.h"
 #include "engine/RandomBron.h"
 #include "engine/Schudden.h"
 #include "engine/Woordenlijst.h"
 #include "engine/modRandomGetallen.h"
+#include "scores/ScoreRonde.h"
+#include "scores/frmScores1.h"
 #include "screens/Opmaak.h"
 #include "screens/Titel.h"
+#include "screens/frmGebruik.h"
 #include "screens/frmHelp.h"
 #include "sound/Geluid.h"
 #include "sound/GeluidSpelen.h"
@@ -428,6 +432,7 @@ void frmHutsel::cmdControleer_Click()
         cmdOpnieuw->setEnabled(true);
     }
 
+    ScoreRonde ronde; // holds the lock on the score file from the first read to the last
     LaadScores();
     VoegScoreIn();
     BewaarScores();
@@ -484,12 +489,23 @@ void frmHutsel::imgHelp_Click()
 
 void frmHutsel::imgInfo_Click()
 {
-    // The agreement screen comes with the start-up and shutdown screens.
+    frmGebruik::Get().Toon();
+    // Hidden, not unloaded: the agreement screen's button brings back the series as it was.
+    frmHutsel::Get().hide();
 }
 
 void frmHutsel::imgSluiten_Click()
 {
-    // The quit question comes with the start-up and shutdown screens.
+    const Toolkit::Antwoord antwoord =
+        Toolkit::MsgBox(QStringLiteral("Wil je de 10 hoogste scores zien ?"), QStringLiteral("EINDE van ") + kProgrammaTitel + QStringLiteral("."),
+                        Toolkit::Icoon::Informatie, Toolkit::Knoppen::JaNee);
+    // Either screen leads to the end of the program: the scores screen through its "Sluiten".
+    if (antwoord == Toolkit::Antwoord::Ja)
+        frmScores1::Get().Toon();
+    else
+        frmEinde::Get().Toon();
+    frmHelp::Ontlaad();
+    frmHutsel::Ontlaad();
 }
 
 void frmHutsel::SluitVerzoek()
