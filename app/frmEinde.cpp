@@ -34,9 +34,7 @@ const QList<Besturing>& Tabel()
 
 frmEinde::frmEinde() : GedeeldScherm<frmEinde>(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(p);
+    ZetAchtergrondKleur();
     ZetClientGrootte(15630, 10905);
     maximaal_ = true;
 

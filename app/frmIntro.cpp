@@ -47,9 +47,7 @@ QList<Besturing> Tabel()
 // screen, which also leaves the main screen free to come up in front of it.
 frmIntro::frmIntro() : GedeeldScherm<frmIntro>(Qt::SplashScreen | Qt::FramelessWindowHint)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor::fromRgb(kGrijs));
-    setPalette(p);
+    ZetAchtergrondKleur();
     resize(Toolkit::Tw(6300), Toolkit::Tw(5055));
     setFixedSize(size());
     if (const QScreen* s = screen())

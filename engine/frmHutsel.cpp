@@ -114,9 +114,7 @@ frmHutsel::frmHutsel() : GedeeldScherm<frmHutsel>(Qt::Window | Qt::CustomizeWind
 void frmHutsel::Bouwen()
 {
     setWindowTitle(QStringLiteral("- "));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(p);
+    ZetAchtergrondKleur();
     ZetClientGrootte(19080, 12990);
     maximaal_ = true;
 

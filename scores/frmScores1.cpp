@@ -52,9 +52,7 @@ const QList<Besturing>& Tabel()
 
 frmScores1::frmScores1() : GedeeldScherm<frmScores1>(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(p);
+    ZetAchtergrondKleur();
     for (const Besturing& b : Tabel())
         Bouw(this, b);
 

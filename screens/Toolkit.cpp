@@ -223,6 +223,13 @@ void Scherm::ZetClientGrootte(int breedteTw, int hoogteTw)
     resize(Toolkit::Tw(breedteTw), Toolkit::Tw(hoogteTw));
 }
 
+void Scherm::ZetAchtergrondKleur(unsigned rgb)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor::fromRgb(rgb));
+    setPalette(p);
+}
+
 void Scherm::Toon()
 {
     if (maximaal_ && !isVisible()) {

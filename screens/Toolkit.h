@@ -110,6 +110,9 @@ protected:
 
     // Client area in twips when restored, and whether the screen opens maximised.
     void ZetClientGrootte(int breedteTw, int hoogteTw);
+    // The colour of the screen's own background: the light grey of every screen unless said.
+    static constexpr unsigned kVensterGrijs = 0xE0E0E0;
+    void ZetAchtergrondKleur(unsigned rgb = kVensterGrijs);
     bool maximaal_ = false;
 
     void closeEvent(QCloseEvent* e) override;

@@ -71,9 +71,7 @@ QUrl MailLink()
 frmGebruik::frmGebruik() : GedeeldScherm<frmGebruik>(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(QStringLiteral("   DORVEX - Uw partner in educatieve software"));
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(p);
+    ZetAchtergrondKleur();
     ZetClientGrootte(16020, 10110);
     maximaal_ = true;
 

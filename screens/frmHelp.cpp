@@ -139,9 +139,7 @@ void Tekenvlak::changeEvent(QEvent* e)
 
 frmHelp::frmHelp() : GedeeldScherm<frmHelp>(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(p);
+    ZetAchtergrondKleur();
     ZetClientGrootte(8415, 4920);
     setFixedSize(size());
 
