@@ -310,8 +310,11 @@ Slot::Slot(const QString& pad, int wachtMs, int verlatenMs) : slot_(SlotPad(pad)
             return;
         if (slot_.error() != QLockFile::LockFailedError)
             break;
-        RuimKaalSlotOp(SlotPad(pad));
-        RuimKaalSlotOp(SlotPad(pad) + QStringLiteral(".rmlock"));
+        // QLockFile guards the removal of a stale lock with a lock of its own (".rmlock"), and
+        // that one with another: a player killed amid any of them leaves an empty file that
+        // QLockFile would only overrule after its own 30 s. Clear the whole chain.
+        for (QString p = SlotPad(pad); QFileInfo::exists(p); p += QStringLiteral(".rmlock"))
+            RuimKaalSlotOp(p);
         if (tijd.hasExpired())
             break;
         QThread::msleep(static_cast<unsigned long>(std::min<qint64>(pauzeMs, tijd.remainingTime())));

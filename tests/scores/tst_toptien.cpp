@@ -370,6 +370,7 @@ private slots:
         QTest::newRow("left empty by a player killed while making it") << "leeg" << true;
         QTest::newRow("empty but just made: its maker may be writing it") << "vers" << false;
         QTest::newRow("a killed player's lock and an empty removal lock") << "rmlock" << true;
+        QTest::newRow("a killed remover's lock and an empty one guarding it") << "rmlock2" << true;
     }
     void slot()
     {
@@ -387,7 +388,7 @@ private slots:
         QLockFile levend(slotPad);
         if (opzet == u"levend") {
             QVERIFY(levend.tryLock(0));
-        } else if (opzet == u"gedood" || opzet == u"rmlock") {
+        } else if (opzet == u"gedood" || opzet.startsWith(u"rmlock")) {
             QProcess hulp;
             hulp.start(QStringLiteral(SCOREHULP), {QStringLiteral("houd"), pad});
             QVERIFY(hulp.waitForReadyRead(10000));
@@ -397,6 +398,11 @@ private slots:
             QVERIFY(QFile::exists(slotPad));
             if (opzet == u"rmlock")
                 leeg(slotPad + QStringLiteral(".rmlock"), 2000);
+            if (opzet == u"rmlock2") {
+                // The dead player's details stand for a remover killed while it held ".rmlock".
+                QVERIFY(QFile::copy(slotPad, slotPad + QStringLiteral(".rmlock")));
+                leeg(slotPad + QStringLiteral(".rmlock.rmlock"), 2000);
+            }
         } else {
             leeg(slotPad, opzet == u"leeg" ? 2000 : 0);
         }
