@@ -52,6 +52,8 @@ QWidget* Bouw(QWidget* scherm, const Besturing& b)
     case Soort::Label:
     case Soort::AutoLabel: {
         auto* l = new KlikLabel(b.tekst, ouder);
+        // A caption shows as typed: a player's name that looks like markup is still a name.
+        l->setTextFormat(Qt::PlainText);
         l->setAlignment((b.stijl & Gecentreerd) ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
         l->setWordWrap(b.stijl & Afbreken);
         l->setProperty("autosize", b.soort == Soort::AutoLabel);

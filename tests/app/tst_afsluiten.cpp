@@ -113,6 +113,7 @@ private slots:
         QTest::newRow("naam") << "Sem" << "Sem";
         QTest::newRow("geen naam") << "" << "vriendje";
         QTest::newRow("blanco's") << "  " << "  ";
+        QTest::newRow("looks like markup") << "<b>Els</b>" << "<b>Els</b>";
     }
     void afscheid()
     {
@@ -126,6 +127,8 @@ private slots:
         QCOMPARE(f.windowTitle(), QStringLiteral("  Hutsel."));
         QCOMPARE(f.Label2->text(), QStringLiteral("Bedankt,"));
         QCOMPARE(f.lblNaam->text(), getoond);
+        // Shown as typed, every character of it.
+        QVERIFY(f.lblNaam->sizeHint().width() >= f.lblNaam->fontMetrics().horizontalAdvance(getoond));
         // "Bedankt," and the name read as one line.
         QCOMPARE(f.lblNaam->y(), f.Label2->y());
         QCOMPARE(f.Label1->text(), QStringLiteral("Vond je het de moeite waard ?") + QString(18, QLatin1Char(' ')) +
