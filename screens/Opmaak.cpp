@@ -101,6 +101,8 @@ QWidget* Bouw(QWidget* scherm, const Besturing& b)
     case Soort::Optie: {
         auto* o = new QRadioButton(b.tekst, ouder);
         o->setChecked(b.stijl & Gekozen);
+        // A button fills its background from the Button role; these take the panel's colour.
+        o->setBackgroundRole(QPalette::Window);
         ZetKleuren(o, QPalette::WindowText, QPalette::Window, b);
         o->setAutoFillBackground(b.achter != kGeenKleur);
         w = o;
@@ -109,6 +111,8 @@ QWidget* Bouw(QWidget* scherm, const Besturing& b)
     case Soort::Vinkje: {
         auto* c = new QCheckBox(b.tekst, ouder);
         c->setChecked(b.stijl & Gekozen);
+        // A button fills its background from the Button role; these take the panel's colour.
+        c->setBackgroundRole(QPalette::Window);
         ZetKleuren(c, QPalette::WindowText, QPalette::Window, b);
         c->setAutoFillBackground(b.achter != kGeenKleur);
         w = c;

@@ -30,7 +30,8 @@ QColor Achter(QWidget* w)
         return w->palette().color(QPalette::Base);
     if (qobject_cast<QPushButton*>(w))
         return w->palette().color(QPalette::Button);
-    return w->palette().color(QPalette::Window);
+    // The colour the widget's background is really filled with.
+    return w->palette().color(w->backgroundRole());
 }
 }
 

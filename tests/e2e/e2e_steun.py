@@ -1,0 +1,379 @@
+"""What the end-to-end tests share: a virtual display with a window manager, bounded waits, windows
+found by their whole titles, clicks at places given in twips, the real program started from a copy
+of the program folder in a working folder of its own, and what is kept when a run fails.
+
+Every test script is called as:  SCRIPT PROGRAMMAMAP BRONMAP BEWAARMAP
+  PROGRAMMAMAP  the build's Hutsel/ folder (the executable with Data/, Beeld/, Geluid/)
+  BRONMAP       the source tree (for the tunes)
+  BEWAARMAP     where a failed run leaves its screenshot and logs (a folder per test is made in it)
+Exit status 0: passed; 1: failed; 77: a tool the test needs is missing.
+"""
+import glob
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+
+NODIG = ["Xvfb", "openbox", "xdotool", "import"]
+
+# Every line of a word list holds the same word, so every answer is known beforehand.
+WOORDEN = {4: "boom", 5: "appel", 6: "school"}
+REGELS = {4: 377, 5: 738, 6: 1235}
+
+# A score file nobody has played into yet: ten empty rows.
+LEGE_SCORES = b'"",0,0\r\n' * 10
+
+
+class Mislukt(Exception):
+    pass
+
+
+def wacht(beschrijving, test, seconden, stap=0.05):
+    """Waits until test() gives a true value and returns it; fails after `seconden`."""
+    einde = time.monotonic() + seconden
+    while True:
+        waarde = test()
+        if waarde:
+            return waarde
+        if time.monotonic() > einde:
+            raise Mislukt(f"waited {seconden} s in vain for {beschrijving}")
+        time.sleep(stap)
+
+
+def tw(twips):
+    """Twips to pixels, rounded as the program rounds them."""
+    return (twips * 2 + 15) // 30
+
+
+def midden(links, boven, breedte, hoogte):
+    """The centre, in pixels, of a control placed in twips."""
+    return tw(links) + tw(breedte) // 2, tw(boven) + tw(hoogte) // 2
+
+
+class Scherm:
+    """A virtual display with openbox on it."""
+
+    def __init__(self, map_):
+        self.processen = []
+        lees, schrijf = os.pipe()
+        # -displayfd picks a free display number itself and tells us which.
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(schrijf), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            pass_fds=[schrijf], stdout=subprocess.DEVNULL, stderr=open(os.path.join(map_, "xvfb.log"), "w"))
+        self.processen.append(xvfb)
+        os.close(schrijf)
+        nummer = b""
+        einde = time.monotonic() + 15
+        while not nummer.endswith(b"\n"):
+            if time.monotonic() > einde or xvfb.poll() is not None:
+                raise Mislukt("Xvfb did not start")
+            stukje = os.read(lees, 16)
+            if not stukje:
+                raise Mislukt("Xvfb did not say which display it took")
+            nummer += stukje
+        os.close(lees)
+        self.display = ":" + nummer.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+        self.env.pop("WAYLAND_DISPLAY", None)
+        try:
+            self._start_openbox(map_)
+        except BaseException:
+            self.stop()
+            raise
+
+    def _start_openbox(self, map_):
+        # When another X server with the same display number is still going down (a run just
+        # before ours, or beside it), the first clients may reach that one and lose it: openbox then
+        # ends at once. Once the old server has gone, a new try reaches ours.
+        for poging in range(1, 4):
+            with open(os.path.join(map_, "openbox.log"), "a") as log:
+                openbox = subprocess.Popen(["openbox", "--sm-disable"], env=self.env, stdout=subprocess.DEVNULL,
+                                           stderr=log)
+            self.processen.append(openbox)
+            # The window manager is there once it has published its desktops.
+            def klaar():
+                return self.uit(["xdotool", "get_num_desktops"]).strip() or openbox.poll() is not None
+            wacht("the window manager", klaar, 15)
+            if openbox.poll() is None:
+                return
+            print(f"openbox ended with status {openbox.returncode} on {self.display} (try {poging})")
+            self.processen.remove(openbox)
+            time.sleep(0.5)
+        raise Mislukt(f"openbox would not stay up on {self.display}")
+
+    def _run(self, opdracht):
+        try:
+            return subprocess.run(opdracht, env=self.env, capture_output=True, text=True, timeout=10)
+        except subprocess.TimeoutExpired:
+            raise Mislukt(f"{' '.join(opdracht)} did not finish within 10 s")
+
+    def uit(self, opdracht):
+        r = self._run(opdracht)
+        return r.stdout if r.returncode == 0 else ""
+
+    def xdotool(self, *args):
+        r = self._run(["xdotool", *args])
+        if r.returncode != 0:
+            raise Mislukt(f"xdotool {' '.join(args)}: {r.stderr.strip()}")
+        return r.stdout
+
+    def vensters(self, *zoek):
+        return self.uit(["xdotool", "search", "--onlyvisible", *zoek]).split()
+
+    def venster_met_titel(self, titel):
+        """The visible window whose whole title is `titel`."""
+        gevonden = self.vensters("--name", "^" + re.escape(titel) + "$")
+        return gevonden[0] if gevonden else None
+
+    def titel(self, venster):
+        return self.uit(["xdotool", "getwindowname", venster]).rstrip("\n")
+
+    def geometrie(self, venster):
+        """Place and size of a window: x, y, width, height; None when the window has gone meanwhile."""
+        uit = self.uit(["xdotool", "getwindowgeometry", "--shell", venster])
+        try:
+            waarden = dict(regel.split("=", 1) for regel in uit.split())
+            return int(waarden["X"]), int(waarden["Y"]), int(waarden["WIDTH"]), int(waarden["HEIGHT"])
+        except (KeyError, ValueError):
+            return None
+
+    def klik(self, venster, x, y):
+        """A left click at a place in pixels, measured from the corner of the window's client area
+        (the window manager's frame does not count)."""
+        # --sync waits until the pointer has moved, so it would wait for ever when the pointer
+        # already stands there: step beside the place first.
+        self.xdotool("mousemove", "--window", venster, str(x + 1), str(y),
+                     "mousemove", "--window", venster, "--sync", str(x), str(y), "click", "1")
+
+    def klik_tw(self, venster, links, boven, breedte, hoogte, kader=(0, 0)):
+        """A click in the middle of a control placed in twips; `kader` is the place of the frame
+        that holds it."""
+        x, y = midden(links + kader[0], boven + kader[1], breedte, hoogte)
+        self.klik(venster, x, y)
+
+    def toetsen(self, venster, *toetsen):
+        """Keys pressed in a window that is brought to the front first."""
+        self.xdotool("windowactivate", "--sync", venster)
+        self.xdotool("key", "--clearmodifiers", *toetsen)
+
+    def typ(self, tekst):
+        self.xdotool("type", "--delay", "20", tekst)
+
+    def kleur(self, venster, x, y):
+        """The colour of one pixel of a window's client area, as "RRGGBB"."""
+        r = subprocess.run(["import", "-display", self.display, "-window", venster, "-crop", f"1x1+{x}+{y}",
+                            "-depth", "8", "txt:-"], env=self.env, capture_output=True, text=True, timeout=20)
+        gevonden = re.search(r"#([0-9A-Fa-f]{6})", r.stdout)
+        if not gevonden:
+            raise Mislukt(f"could not read the pixel at {x},{y}: {r.stderr.strip()}")
+        return gevonden.group(1).upper()
+
+    def schermafdruk(self, pad):
+        subprocess.run(["import", "-display", self.display, "-window", "root", pad], env=self.env,
+                       capture_output=True, timeout=20)
+        return os.path.exists(pad)
+
+    def stop(self):
+        for p in reversed(self.processen):
+            if p.poll() is None:
+                p.terminate()
+                try:
+                    p.wait(5)
+                except subprocess.TimeoutExpired:
+                    p.kill()
+                    p.wait()
+
+
+def schrijf_werkmap(werk, bron):
+    """The working folder: word lists and tunes are looked for under the current folder."""
+    os.makedirs(os.path.join(werk, "Data"))
+    for lengte, regels in REGELS.items():
+        with open(os.path.join(werk, "Data", f"woorden{lengte}letters.txt"), "wb") as f:
+            f.write((WOORDEN[lengte] + "\r\n").encode("utf-8") * regels)
+    os.makedirs(os.path.join(werk, "Geluid"))
+    for deuntje in glob.glob(os.path.join(bron, "data", "Geluid", "*.mid")):
+        shutil.copy(deuntje, os.path.join(werk, "Geluid"))
+
+
+class Programma:
+    """The real executable, run from the copied program folder in a working folder of its own."""
+
+    def __init__(self, scherm, tmp, programmamap, bron):
+        self.scherm = scherm
+        self.map = programmamap
+        self.werk = os.path.join(tmp, "werk")
+        self.log = os.path.join(tmp, "hutsel.log")
+        self.audio = os.path.join(tmp, "audio.raw")
+        schrijf_werkmap(self.werk, bron)
+        env = dict(scherm.env)
+        env.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=tmp, SDL_AUDIODRIVER="disk",
+                   SDL_DISKAUDIOFILE=self.audio, LC_ALL="C.UTF-8")
+        self.start = time.monotonic()
+        with open(self.log, "w") as uitvoer:
+            self.proces = subprocess.Popen([os.path.join(programmamap, "hutsel")], cwd=self.werk, env=env,
+                                           stdout=uitvoer, stderr=subprocess.STDOUT, start_new_session=True)
+        self.pid = str(self.proces.pid)
+
+    def leeft(self):
+        if self.proces.poll() is not None:
+            raise Mislukt(f"the program ended early with status {self.proces.returncode}")
+        return True
+
+    def venster(self, titel):
+        """The program's visible window with this whole title (and it must still run)."""
+        self.leeft()
+        return self.scherm.venster_met_titel(titel)
+
+    def vensters(self):
+        return self.scherm.vensters("--pid", self.pid)
+
+    def stop(self):
+        if self.proces.poll() is None:
+            os.killpg(self.proces.pid, signal.SIGKILL)
+            self.proces.wait()
+
+
+class Begin:
+    """What was seen on the way in: the intro, the name prompt and the main screen."""
+    intro = None
+    intro_plaats = None
+    intro_gezien = None
+    vraag_gezien = None
+    hoofd = None
+
+
+def door_intro(scherm, prog, naam):
+    """The intro screen, then the name prompt over the main screen, answered with `naam`."""
+    b = Begin()
+
+    # The intro: one window without a title bar, 420 x 337.
+    def intro():
+        prog.leeft()
+        for v in prog.vensters():
+            g = scherm.geometrie(v)
+            if g and g[2:] == (420, 337):
+                return v
+        return None
+    b.intro = wacht("the intro screen", intro, 15)
+    b.intro_plaats = scherm.geometrie(b.intro)
+    b.intro_gezien = time.monotonic()
+
+    vraag = wacht("the name prompt", lambda: prog.venster("JE NAAM IS ..."), 15)
+    b.vraag_gezien = time.monotonic()
+    # The main screen is the one window of the program wider than the intro and the dialogs.
+    def hoofd():
+        prog.leeft()
+        for v in prog.vensters():
+            g = scherm.geometrie(v)
+            if g and g[2] > 800:
+                return v
+        return None
+    b.hoofd = wacht("the main screen", hoofd, 10)
+    scherm.xdotool("windowactivate", "--sync", vraag)
+    scherm.typ(naam)
+    scherm.xdotool("key", "Return")
+    wacht("the name prompt to close", lambda: not prog.venster("JE NAAM IS ..."), 10)
+    wacht("the intro to close", lambda: prog.leeft() and b.intro not in prog.vensters(), 10)
+    return b
+
+
+def afscheid(scherm, prog, hoofd, weg):
+    """The farewell screen, and the end of the process with status 0 three and a half seconds after
+    it has come up; the main screen and the windows titled as in `weg` must be gone by then.
+    Returns how long the farewell screen stayed."""
+    wacht("the farewell screen", lambda: prog.venster("  Hutsel."), 15, stap=0.02)
+    gezien = time.monotonic()
+    if hoofd in prog.vensters():
+        raise Mislukt("the main screen is still open beside the farewell screen")
+    for titel in weg:
+        if scherm.venster_met_titel(titel):
+            raise Mislukt(f"the window {titel!r} is still open beside the farewell screen")
+    try:
+        status = prog.proces.wait(10)
+    except subprocess.TimeoutExpired:
+        raise Mislukt("the program did not end within 10 s of the farewell screen")
+    duur = time.monotonic() - gezien
+    print(f"program ended {duur:.2f} s after the farewell screen appeared, status {status}")
+    if status != 0:
+        raise Mislukt(f"exit status {status}, expected 0")
+    if not 2.8 <= duur <= 5.0:
+        raise Mislukt(f"the farewell screen stayed {duur:.2f} s instead of about 3.5 s")
+    return duur
+
+
+class Tijdop(BaseException):
+    pass
+
+
+def _tijdop(signum, frame):
+    raise Tijdop()
+
+
+def draai(naam, speel, uiterlijk):
+    """Runs one test: speel(scherm, programma) does the playing and raises Mislukt on a fault.
+    `uiterlijk` bounds the whole run in seconds, so that the display and the program are cleaned up
+    and the evidence kept before ctest's own timeout would strike."""
+    if len(sys.argv) != 4:
+        print(__doc__)
+        return 2
+    programmamap, bron, bewaar = sys.argv[1], sys.argv[2], sys.argv[3]
+    ontbreekt = [t for t in NODIG if shutil.which(t) is None]
+    if ontbreekt:
+        print("missing tools: " + ", ".join(ontbreekt) + " (Debian: xvfb openbox xdotool imagemagick)")
+        return 77
+    bewaar = os.path.join(bewaar, naam)
+    shutil.rmtree(bewaar, ignore_errors=True)
+    tmp = tempfile.mkdtemp(prefix=f"hutsel-{naam}-")
+    kopie = os.path.join(tmp, "Hutsel")
+    shutil.copytree(programmamap, kopie)
+    # Every run starts from a score file nobody has played into.
+    with open(os.path.join(kopie, "Data", "scores1.dat"), "wb") as f:
+        f.write(LEGE_SCORES)
+    scherm = prog = None
+    signal.signal(signal.SIGALRM, _tijdop)
+    signal.signal(signal.SIGTERM, _tijdop)
+    signal.alarm(uiterlijk)
+    begin = time.monotonic()
+    try:
+        try:
+            scherm = Scherm(tmp)
+            prog = Programma(scherm, tmp, kopie, bron)
+            speel(scherm, prog)
+        except Tijdop:
+            raise Mislukt(f"the whole run took longer than {uiterlijk} s or was stopped")
+        except (OSError, ValueError, subprocess.SubprocessError) as fout:
+            traceback.print_exc()
+            raise Mislukt(f"the test itself broke down: {fout!r}")
+        signal.alarm(0)
+        print(f"PASS in {time.monotonic() - begin:.1f} s")
+        return 0
+    except Mislukt as fout:
+        signal.alarm(0)
+        print(f"FAIL: {fout}")
+        os.makedirs(bewaar, exist_ok=True)
+        if scherm and scherm.schermafdruk(os.path.join(bewaar, "scherm.png")):
+            print(f"screenshot: {os.path.join(bewaar, 'scherm.png')}")
+        if prog:
+            prog.stop()
+        for bestand in ("hutsel.log", "xvfb.log", "openbox.log", os.path.join("Hutsel", "Data", "scores1.dat")):
+            if os.path.exists(os.path.join(tmp, bestand)):
+                shutil.copy(os.path.join(tmp, bestand), bewaar)
+        log = os.path.join(tmp, "hutsel.log")
+        if os.path.exists(log):
+            print("---- program output ----")
+            print(open(log, errors="replace").read())
+            print("---- end of program output ----")
+        print(f"FAIL: {fout}; screenshot, program output and score file kept in {bewaar}")
+        return 1
+    finally:
+        signal.alarm(0)
+        if prog:
+            prog.stop()
+        if scherm:
+            scherm.stop()
+        shutil.rmtree(tmp, ignore_errors=True)
