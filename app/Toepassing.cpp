@@ -7,6 +7,10 @@
 #include <QTimer>
 #include <QTranslator>
 
+namespace {
+constexpr int kIcoonNaMs = 1000;
+}
+
 void InitToepassing(QApplication& app)
 {
     // Coloured buttons must show their colour whatever the desktop theme; Fusion paints the
@@ -22,10 +26,11 @@ void InitToepassing(QApplication& app)
     app.setQuitOnLastWindowClosed(false);
 
     // The program icon in every size we draw, so that neither a task bar nor a window list has to
-    // shrink the big one. Making the icon makes Qt look through its icon plugins first, which
-    // takes longer than drawing the intro; the screens that are up by then take the icon over
-    // as soon as the event loop runs.
-    QTimer::singleShot(0, &app, [&app] {
+    // shrink the big one. Making the icon makes Qt look through its icon plugins, decode six
+    // pictures and hand them all to the window system, which took a third of the time to the
+    // intro's first picture; so it comes once the intro is up (a frameless picture that no task
+    // bar shows an icon for), well before the main screen. Screens take it over when it comes.
+    QTimer::singleShot(kIcoonNaMs, &app, [&app] {
         QIcon icoon;
         for (int px : {16, 32, 48, 64, 128, 256})
             icoon.addFile(QStringLiteral(":/beeld/icon-%1.png").arg(px), QSize(px, px));

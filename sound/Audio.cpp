@@ -1,11 +1,10 @@
 #include "sound/Audio.h"
+#include "sound/SdlBib.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QtEndian>
 
-#include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <chrono>
 #include <climits>
@@ -28,6 +27,12 @@ constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
 constexpr int kEffectKanaal = 0;
 // Our tunes are a few kilobytes; anything this big is no tune of ours.
 constexpr qint64 kMaxMidiGrootte = 8 * 1024 * 1024;
+
+// The SDL functions; only called once Audio::Open() has found them.
+const SdlBib& Sdl()
+{
+    return *LaadSdl();
+}
 
 struct Uitgang {
     bool open = false;
@@ -106,7 +111,7 @@ void LegHuidigeStil(Motor& m)
 {
     if (!m.huidig)
         return;
-    Mix_HaltMusic();
+    Sdl().Mix_HaltMusic();
     m.afval.push_back(m.huidig);
     m.huidig = nullptr;
     m.eigenaar = nullptr;
@@ -125,7 +130,7 @@ void Werk()
             weg.swap(m.afval);
             slot.unlock();
             for (Mix_Music* muziek : weg)
-                Mix_FreeMusic(muziek);
+                Sdl().Mix_FreeMusic(muziek);
             slot.lock();
             continue;
         }
@@ -136,8 +141,8 @@ void Werk()
         m.inBehandeling = v.nummer;
         slot.unlock();
         // FluidSynth copies the song while loading, so the bytes need only live until then.
-        SDL_RWops* rw = SDL_RWFromConstMem(v.midi.constData(), static_cast<int>(v.midi.size()));
-        Mix_Music* nieuw = rw ? Mix_LoadMUSType_RW(rw, MUS_MID, SDL_TRUE) : nullptr;
+        SDL_RWops* rw = Sdl().SDL_RWFromConstMem(v.midi.constData(), static_cast<int>(v.midi.size()));
+        Mix_Music* nieuw = rw ? Sdl().Mix_LoadMUSType_RW(rw, MUS_MID, SDL_TRUE) : nullptr;
         slot.lock();
         m.inBehandeling = 0;
 
@@ -151,7 +156,7 @@ void Werk()
         // SDL_mixer has one music stream: whatever played there gives way, even when the new
         // tune turns out unplayable.
         LegHuidigeStil(m);
-        if (nieuw && Mix_PlayMusic(nieuw, v.keer) == 0) {
+        if (nieuw && Sdl().Mix_PlayMusic(nieuw, v.keer) == 0) {
             m.huidig = nieuw;
             m.eigenaar = v.speler;
         } else if (nieuw) {
@@ -216,17 +221,17 @@ QByteArray LeesMidi(const QString& pad)
 
 bool OpenUitgang()
 {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         return false;
     // Debian's SDL_mixer takes SDL_SOUNDFONTS from the environment only when forced to, and
     // without a SoundFont FluidSynth cannot play a note: name ours outright.
     if (QFile::exists(QString::fromLatin1(kSoundFont)))
-        Mix_SetSoundFonts(kSoundFont);
+        Sdl().Mix_SetSoundFonts(kSoundFont);
     // Without MIDI the effects still play; the music then stays silent.
-    U().midi = (Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
-    if (Mix_OpenAudio(kFrequentie, AUDIO_S16SYS, kKanalen, kBufferFrames) != 0) {
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    U().midi = (Sdl().Mix_Init(MIX_INIT_MID) & MIX_INIT_MID) != 0;
+    if (Sdl().Mix_OpenAudio(kFrequentie, AUDIO_S16SYS, kKanalen, kBufferFrames) != 0) {
+        Sdl().Mix_Quit();
+        Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }
     return true;
@@ -262,15 +267,19 @@ bool Open()
         return true;
     if (u.onbruikbaar)
         return false;
+    if (!LaadSdl()) {
+        u.onbruikbaar = true;
+        return false;
+    }
 
     // Audio only: SDL must leave Qt's signals and events alone.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // A dummy from an earlier opening must not stick: the device may be back.
-    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    Sdl().SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!OpenUitgang()) {
         // No device: play on into SDL's dummy driver, which takes the samples in real time and
         // makes no sound. It overrides SDL_AUDIODRIVER from the environment.
-        SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        Sdl().SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
         if (!OpenUitgang()) {
             u.onbruikbaar = true;
             return false;
@@ -280,11 +289,11 @@ bool Open()
     int frequentie = 0;
     Uint16 formaat = 0;
     int kanalen = 0;
-    Mix_QuerySpec(&frequentie, &formaat, &kanalen);
-    const char* stuur = SDL_GetCurrentAudioDriver();
+    Sdl().Mix_QuerySpec(&frequentie, &formaat, &kanalen);
+    const char* stuur = Sdl().SDL_GetCurrentAudioDriver();
     u.formaat = {frequentie, formaat, kanalen, kBufferFrames, QString::fromUtf8(stuur ? stuur : "")};
-    Mix_ReserveChannels(kEffectKanaal + 1);
-    Mix_ChannelFinished(&KanaalKlaar);
+    Sdl().Mix_ReserveChannels(kEffectKanaal + 1);
+    Sdl().Mix_ChannelFinished(&KanaalKlaar);
     u.open = true;
     RegistreerEinde();
     return true;
@@ -312,17 +321,17 @@ void Sluit()
         m.inBehandeling = 0;
         LegHuidigeStil(m);
         for (Mix_Music* muziek : m.afval)
-            Mix_FreeMusic(muziek);
+            Sdl().Mix_FreeMusic(muziek);
         m.afval.clear();
     }
 
     Uitgang& u = U();
     if (u.open) {
-        Mix_HaltChannel(-1);
-        Mix_ChannelFinished(nullptr);
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        Sdl().Mix_HaltChannel(-1);
+        Sdl().Mix_ChannelFinished(nullptr);
+        Sdl().Mix_CloseAudio();
+        Sdl().Mix_Quit();
+        Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     u = Uitgang{};
 }
@@ -336,10 +345,10 @@ void SpeelEffect(const QByteArray& wav)
 {
     if (wav.isEmpty() || wav.size() > INT_MAX || !Open())
         return;
-    SDL_RWops* rw = SDL_RWFromConstMem(wav.constData(), static_cast<int>(wav.size()));
+    SDL_RWops* rw = Sdl().SDL_RWFromConstMem(wav.constData(), static_cast<int>(wav.size()));
     if (!rw)
         return;
-    Mix_Chunk* klank = Mix_LoadWAV_RW(rw, 1);
+    Mix_Chunk* klank = Sdl().Mix_LoadWAV_RW(rw, 1);
     if (!klank)
         return;
 
@@ -348,8 +357,8 @@ void SpeelEffect(const QByteArray& wav)
         std::lock_guard slot(e.m);
         e.klaar = false;
     }
-    if (Mix_PlayChannel(kEffectKanaal, klank, 0) < 0) {
-        Mix_FreeChunk(klank);
+    if (Sdl().Mix_PlayChannel(kEffectKanaal, klank, 0) < 0) {
+        Sdl().Mix_FreeChunk(klank);
         return;
     }
 
@@ -372,9 +381,9 @@ void SpeelEffect(const QByteArray& wav)
         // The channel ends when its last sample is mixed; that buffer has yet to be played.
         std::this_thread::sleep_for(buffer);
     } else {
-        Mix_HaltChannel(kEffectKanaal);
+        Sdl().Mix_HaltChannel(kEffectKanaal);
     }
-    Mix_FreeChunk(klank);
+    Sdl().Mix_FreeChunk(klank);
 }
 
 } // namespace Audio
@@ -404,7 +413,7 @@ int MuziekSpeler::Toestand() const
     std::lock_guard slot(m.m);
     if (m.verzoek && m.verzoek->speler == this)
         return kSpeelt;
-    if (m.huidig && m.eigenaar == this && Mix_PlayingMusic())
+    if (m.huidig && m.eigenaar == this && Sdl().Mix_PlayingMusic())
         return kSpeelt;
     return kGestopt;
 }
