@@ -17,6 +17,17 @@ QByteArray Regels(int n)
 }
 }
 
+// Reads the bytes as the help screen reads its Help.txt.
+static GelezenHelp LeesAlsHelpTekst(const QByteArray& inhoud)
+{
+    QTemporaryDir map;
+    QFile f(map.filePath(QStringLiteral("Help.txt")));
+    if (!f.open(QIODevice::WriteOnly) || f.write(inhoud) != inhoud.size())
+        qFatal("cannot write the help text fixture");
+    f.close();
+    return LeesHelpTekst(f.fileName());
+}
+
 class TstHelpRegels : public QObject {
     Q_OBJECT
 private slots:
@@ -103,12 +114,7 @@ private slots:
     {
         QFETCH(QByteArray, inhoud);
         QFETCH(QStringList, regels);
-        QTemporaryDir map;
-        QFile f(map.filePath(QStringLiteral("Help.txt")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(inhoud);
-        f.close();
-        const GelezenHelp help = LeesHelpTekst(f.fileName());
+        const GelezenHelp help = LeesAlsHelpTekst(inhoud);
         QVERIFY(help.ok);
         QCOMPARE(help.regels, regels);
     }
@@ -126,12 +132,7 @@ private slots:
     {
         QFETCH(QByteArray, inhoud);
         QFETCH(int, aantal);
-        QTemporaryDir map;
-        QFile f(map.filePath(QStringLiteral("Help.txt")));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(inhoud);
-        f.close();
-        const GelezenHelp help = LeesHelpTekst(f.fileName());
+        const GelezenHelp help = LeesAlsHelpTekst(inhoud);
         QCOMPARE(help.ok, aantal >= 0);
         if (aantal >= 0) {
             QCOMPARE(help.regels.size(), aantal);
