@@ -40,11 +40,10 @@ frmEinde::frmEinde() : GedeeldScherm<frmEinde>(Qt::Window | Qt::CustomizeWindowH
 
     for (const Besturing& b : Tabel())
         Bouw(this, b);
-    auto vind = [this](const char* naam) { return findChild<KlikLabel*>(QString::fromLatin1(naam)); };
-    imgEinde = vind("imgEinde");
-    Label2 = vind("Label2");
-    lblNaam = vind("lblNaam");
-    Label1 = vind("Label1");
+    imgEinde = Vind<KlikLabel>(this, "imgEinde");
+    Label2 = Vind<KlikLabel>(this, "Label2");
+    lblNaam = Vind<KlikLabel>(this, "lblNaam");
+    Label1 = Vind<KlikLabel>(this, "Label1");
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

@@ -55,16 +55,15 @@ frmIntro::frmIntro() : GedeeldScherm<frmIntro>(Qt::SplashScreen | Qt::FramelessW
 
     for (const Besturing& b : Tabel())
         Bouw(this, b);
-    auto vind = [this](const char* naam) { return findChild<KlikLabel*>(QString::fromLatin1(naam)); };
-    FrameIntro = findChild<QFrame*>(QStringLiteral("FrameIntro"));
+    FrameIntro = Vind<QFrame>(this, "FrameIntro");
     // A frame without a caption: an etched line around a ground of the screen's own grey.
     FrameIntro->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    imgLogo = vind("imgLogo");
-    Label1 = vind("Label1");
-    lblVersion = vind("lblVersion");
-    lblIntro2 = vind("lblIntro2");
-    lblIntro3 = vind("lblIntro3");
-    lblDank = vind("lblDank");
+    imgLogo = Vind<KlikLabel>(this, "imgLogo");
+    Label1 = Vind<KlikLabel>(this, "Label1");
+    lblVersion = Vind<KlikLabel>(this, "lblVersion");
+    lblIntro2 = Vind<KlikLabel>(this, "lblIntro2");
+    lblIntro3 = Vind<KlikLabel>(this, "lblIntro3");
+    lblDank = Vind<KlikLabel>(this, "lblDank");
     imgLogo->setPixmap(QPixmap(QStringLiteral(":/beeld/logo.png")));
 
     Timer1 = new QTimer(this);

@@ -56,14 +56,14 @@ frmScores1::frmScores1() : GedeeldScherm<frmScores1>(Qt::Tool | Qt::CustomizeWin
     for (const Besturing& b : Tabel())
         Bouw(this, b);
 
-    Label3 = findChild<QLabel*>(QStringLiteral("Label3"));
-    Label5 = findChild<QLabel*>(QStringLiteral("Label5"));
-    Label6 = findChild<QLabel*>(QStringLiteral("Label6"));
-    picDisabled = findChild<QWidget*>(QStringLiteral("picDisabled"));
-    lstScores = findChild<QListWidget*>(QStringLiteral("lstScores"));
-    Label2 = findChild<QLabel*>(QStringLiteral("Label2"));
-    Label4 = findChild<QLabel*>(QStringLiteral("Label4"));
-    cmdSluiten = findChild<QPushButton*>(QStringLiteral("cmdSluiten"));
+    Label3 = Vind<QLabel>(this, "Label3");
+    Label5 = Vind<QLabel>(this, "Label5");
+    Label6 = Vind<QLabel>(this, "Label6");
+    picDisabled = Vind<QWidget>(this, "picDisabled");
+    lstScores = Vind<QListWidget>(this, "lstScores");
+    Label2 = Vind<QLabel>(this, "Label2");
+    Label4 = Vind<QLabel>(this, "Label4");
+    cmdSluiten = Vind<QPushButton>(this, "cmdSluiten");
 
     // The disabled container keeps the list from taking any input: no selection, no scrolling.
     // The list keeps its own colours, which are set for every colour group.

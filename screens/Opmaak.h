@@ -54,6 +54,14 @@ struct Besturing {
 // it and gives it its colours, font and first visibility.
 QWidget* Bouw(QWidget* scherm, const Besturing& b);
 
+// A control that Bouw made on the screen, by the name in its row; null when there is none of
+// that kind.
+template <class T>
+T* Vind(const QWidget* scherm, const char* naam)
+{
+    return scherm->findChild<T*>(QString::fromLatin1(naam));
+}
+
 // Sets a label's caption; a label that sizes itself grows from its left edge.
 void ZetCaption(QWidget* label, const QString& tekst);
 

@@ -77,14 +77,13 @@ frmGebruik::frmGebruik() : GedeeldScherm<frmGebruik>(Qt::Window | Qt::CustomizeW
 
     for (const Besturing& b : Tabel())
         Bouw(this, b);
-    auto vind = [this](const char* naam) { return findChild<KlikLabel*>(QString::fromLatin1(naam)); };
-    imgDorvex = vind("imgDorvex");
-    curHand = vind("curHand");
-    lblEmail = vind("lblEmail");
-    lblMail = vind("lblMail");
-    lblWebsite = vind("lblWebsite");
-    lblURL = vind("lblURL");
-    lblGebruik = vind("lblGebruik");
+    imgDorvex = Vind<KlikLabel>(this, "imgDorvex");
+    curHand = Vind<KlikLabel>(this, "curHand");
+    lblEmail = Vind<KlikLabel>(this, "lblEmail");
+    lblMail = Vind<KlikLabel>(this, "lblMail");
+    lblWebsite = Vind<KlikLabel>(this, "lblWebsite");
+    lblURL = Vind<KlikLabel>(this, "lblURL");
+    lblGebruik = Vind<KlikLabel>(this, "lblGebruik");
     cmdSluit = new OmbrekendeKnop(QStringLiteral("Ik heb de overeenkomst gelezen en ga &akkoord"), this);
     cmdSluit->setObjectName(QStringLiteral("cmdSluit"));
     cmdSluit->setGeometry(Toolkit::TwRect(4680, 7440, 3375, 615));

@@ -158,7 +158,7 @@ frmHelp::frmHelp() : GedeeldScherm<frmHelp>(Qt::Tool | Qt::CustomizeWindowHint |
         *vlakken[v++] = vlak;
     }
     picBackBuffer->schaal = Tekenvlak::Schaal::Twips;
-    cmdEinde = findChild<QPushButton*>(QStringLiteral("cmdEinde"));
+    cmdEinde = Vind<QPushButton>(this, "cmdEinde");
 
     tmrVeld = new QTimer(this);
     tmrVeld->setObjectName(QStringLiteral("tmrVeld"));
