@@ -1,0 +1,34 @@
+#pragma once
+// How much of each data file the game is willing to read. Every file beside the program is
+// outside input: a pipe, /dev/zero behind a link or a file of gigabytes must end in a clear
+// message, not in a frozen screen. Each cap lies well above what our own files need, so only a
+// broken or foreign file meets it; the message names the cap and why it is there.
+#include <QtGlobal>
+
+namespace Grenzen {
+
+// A word list is read line by line up to the line drawn (line 1235 at most in our longest list).
+// A line holds a word of at most six letters and a few fields behind "|"; a line this long is
+// no word list.
+inline constexpr qsizetype kWoordRegelBytes = 4096;
+
+// The help text: at most 3000 lines, as the help screen holds them, each no wider than a line
+// the help window could ever show, and the whole file no larger than those lines together.
+inline constexpr int kHelpRegels = 3000;
+inline constexpr qsizetype kHelpRegelTekens = 1000;
+inline constexpr qsizetype kHelpBytes = 1024 * 1024;
+
+// The score file: ten records of a name, a score and a level. A name is what a player types at
+// start-up; the game stores at most this many characters of it, so a longer name in the file
+// was not written by the game.
+inline constexpr qsizetype kNaamTekens = 100;
+inline constexpr qsizetype kScoreBytes = 16 * 1024;
+
+// Pictures (JPEG, WMF) and sounds (WAV effects, MIDI tunes): our largest is about 150 KB.
+inline constexpr qsizetype kBeeldBytes = 16 * 1024 * 1024;
+inline constexpr int kBeeldPixels = 8192; // width and height of a decoded picture
+inline constexpr qsizetype kWmfBytes = 4 * 1024 * 1024;
+inline constexpr qsizetype kGeluidBytes = 16 * 1024 * 1024;
+inline constexpr qsizetype kMuziekBytes = 1024 * 1024;
+
+} // namespace Grenzen
