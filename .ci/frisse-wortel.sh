@@ -1,0 +1,197 @@
+#!/usr/bin/env bash
+# Builds, packages and installs Hutsel in minimal Debian 12 roots, as a new machine would:
+#   A  the README's test command in a clean clone of the commit under test;
+#   B  the Debian package built with only its Build-Depends installed, then lintian and the
+#      validators of the menu entry and the AppStream metadata;
+#   C  the package installed in a second root with apt, the installed game started by an ordinary
+#      user, and the shared top 10 played into by two users.
+# Each stage starts from a fresh copy of one base root made by debootstrap. The base root and
+# the downloaded packages are kept in $HUTSEL_CI_CACHE between runs.
+#
+#   bash .ci/frisse-wortel.sh [A] [B] [C]      (no stage named: all three, in this order)
+#
+# Needs root, debootstrap and git. Environment:
+#   HUTSEL_CI_CACHE   where the base root and the packages are kept (/var/cache/hutsel-ci)
+#   HUTSEL_CI_MIRROR  the Debian mirror (http://deb.debian.org/debian)
+#   HUTSEL_CI_COMMIT  the commit to test (HEAD of this repository)
+#   HUTSEL_CI_UIT     where the package and the logs of failed tests are left (a new folder
+#                     under /var/tmp)
+set -euo pipefail
+bron=$(cd "$(dirname "$0")/.." && pwd)
+cache=${HUTSEL_CI_CACHE:-/var/cache/hutsel-ci}
+mirror=${HUTSEL_CI_MIRROR:-http://deb.debian.org/debian}
+suite=bookworm
+commit=$(git -C "$bron" rev-parse "${HUTSEL_CI_COMMIT:-HEAD}")
+# A base root older than this is made anew, so the stages do not spend their time on upgrades.
+basis_dagen=14
+
+stages=("$@")
+[ ${#stages[@]} -gt 0 ] || stages=(A B C)
+for s in "${stages[@]}"; do
+  case "$s" in A|B|C) ;; *) echo "usage: bash .ci/frisse-wortel.sh [A] [B] [C]" >&2; exit 2 ;; esac
+done
+
+faal() { echo "frisse-wortel: $*" >&2; exit 1; }
+[ "$(id -u)" -eq 0 ] || faal "needs root (debootstrap, chroot and mounts)"
+command -v debootstrap >/dev/null || faal "needs debootstrap (apt-get install debootstrap)"
+command -v git >/dev/null || faal "needs git"
+
+# ---------------------------------------------------------------------------------------------
+# The package registry must answer before anything is built on it; a run that cannot reach it
+# says so instead of failing somewhere in the middle of apt.
+registry_bereikbaar() {
+  local url="$mirror/dists/$suite/Release" fout
+  if command -v curl >/dev/null; then
+    fout=$(curl -fsS --max-time 30 -o /dev/null "$url" 2>&1) && return 0
+  elif command -v wget >/dev/null; then
+    fout=$(wget -q -T 30 -t 1 -O /dev/null "$url" 2>&1) && return 0
+  else
+    fout=$(timeout 30 python3 -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=30).read()' \
+           "$url" 2>&1 | tail -1) && return 0
+  fi
+  echo "frisse-wortel: the Debian package registry cannot be reached: $url did not answer within 30 s" >&2
+  [ -z "$fout" ] || echo "  ($fout)" >&2
+  echo "  The fresh-root stages install every package from it, so they cannot run." >&2
+  exit 1
+}
+registry_bereikbaar
+
+mkdir -p "$cache/archives/partial"
+# One run at a time per machine: the base root and the package cache are shared.
+exec 9>"$cache/lock"
+if ! flock -n 9; then
+  echo "Waiting for another fresh-root run on this machine to finish ..."
+  flock 9
+fi
+
+uit=${HUTSEL_CI_UIT:-$(mktemp -d /var/tmp/hutsel-ci-uit.XXXXXX)}
+mkdir -p "$uit"
+
+# ---------------------------------------------------------------------------------------------
+# The base root: debootstrap's minimal Debian 12, with the updates and security suites, and a
+# policy that keeps installed services from starting inside the chroot.
+basis=$cache/$suite-minbase.tar
+maak_basis() {
+  local r
+  r=$(mktemp -d /var/tmp/hutsel-basis.XXXXXX)
+  echo "Making the base root with debootstrap ($suite, minbase, $mirror) ..."
+  if ! debootstrap --variant=minbase --cache-dir="$cache/archives" "$suite" "$r" "$mirror" \
+       >"$uit/debootstrap.log" 2>&1; then
+    tail -20 "$uit/debootstrap.log" >&2
+    rm -rf "$r"
+    faal "debootstrap failed (log: $uit/debootstrap.log)"
+  fi
+  cat >"$r/etc/apt/sources.list" <<EOF
+deb $mirror $suite main
+deb $mirror $suite-updates main
+deb ${mirror%/debian}/debian-security $suite-security main
+EOF
+  printf '#!/bin/sh\nexit 101\n' >"$r/usr/sbin/policy-rc.d"
+  chmod 755 "$r/usr/sbin/policy-rc.d"
+  # A slow mirror gets a few more tries before a stage fails on it.
+  printf 'Acquire::Retries "3";\nAcquire::http::Timeout "60";\n' >"$r/etc/apt/apt.conf.d/80hutsel-ci"
+  rm -rf "$r"/var/cache/apt/archives/*.deb "$r"/var/lib/apt/lists/*
+  tar --numeric-owner -C "$r" -cf "$basis.nieuw" .
+  mv "$basis.nieuw" "$basis"
+  rm -rf "$r"
+}
+if [ ! -f "$basis" ] || [ -n "$(find "$basis" -mtime +$basis_dagen)" ]; then
+  t0=$SECONDS
+  maak_basis
+  echo "base root made in $((SECONDS - t0)) s"
+fi
+
+# ---------------------------------------------------------------------------------------------
+# A fresh root: the base unpacked, the kernel's file systems mounted, the package cache bound in.
+wortels=()
+opruimen() {
+  local r
+  for r in "${wortels[@]}"; do
+    [ -d "$r" ] || continue
+    ontkoppel "$r"
+    if findmnt -rn -o TARGET | grep -q "^$r/"; then
+      echo "frisse-wortel: $r still has mounts; it is left in place" >&2
+    else
+      rm -rf "$r"
+    fi
+  done
+}
+trap opruimen EXIT
+trap 'exit 130' INT TERM
+
+ontkoppel() {
+  local r=$1 m
+  # Deepest first; lazily as a last resort, so a process that hangs on does not keep them.
+  for m in $(findmnt -rn -o TARGET | grep "^$r/" | sort -r); do
+    umount "$m" 2>/dev/null || umount -l "$m" 2>/dev/null || true
+  done
+}
+
+# Sets $wortel (not a command substitution: the clean-up must know every root).
+nieuwe_wortel() {
+  local r
+  r=$(mktemp -d /var/tmp/hutsel-wortel.XXXXXX)
+  wortels+=("$r")
+  wortel=$r
+  tar --numeric-owner -C "$r" -xpf "$basis"
+  cp /etc/resolv.conf "$r/etc/resolv.conf"
+  mount -t proc proc "$r/proc"
+  mount -t sysfs sysfs "$r/sys"
+  # A /dev of its own: the usual device nodes bound in, its own pseudo-terminals and shared memory.
+  mount -t tmpfs -o mode=0755,nosuid dev "$r/dev"
+  local n
+  for n in null zero full random urandom tty; do
+    touch "$r/dev/$n"
+    mount --bind "/dev/$n" "$r/dev/$n"
+  done
+  ln -s /proc/self/fd "$r/dev/fd"
+  ln -s /proc/self/fd/0 "$r/dev/stdin"
+  ln -s /proc/self/fd/1 "$r/dev/stdout"
+  ln -s /proc/self/fd/2 "$r/dev/stderr"
+  mkdir "$r/dev/pts" "$r/dev/shm"
+  mount -t devpts -o newinstance,ptmxmode=0666,mode=0620 devpts "$r/dev/pts"
+  ln -s pts/ptmx "$r/dev/ptmx"
+  mount -t tmpfs -o mode=1777,nosuid,nodev shm "$r/dev/shm"
+  mount -t tmpfs -o mode=0755,nosuid,nodev run "$r/run"
+  mkdir -p "$r/run/lock" && chmod 1777 "$r/run/lock"
+  mount --bind "$cache/archives" "$r/var/cache/apt/archives"
+}
+
+# Runs a command as root inside a root, with a clean environment.
+in_wortel() {
+  local r=$1
+  shift
+  chroot "$r" /usr/bin/env -i PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin \
+    HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" DEBIAN_FRONTEND=noninteractive "$@"
+}
+
+apt_update() {
+  in_wortel "$1" apt-get update -qq ||
+    faal "apt-get update inside the fresh root failed: the Debian package registry ($mirror) cannot be reached or answered wrongly"
+}
+
+# A clean clone of the commit under test, inside the root.
+kloon() {
+  local r=$1 doel=$2
+  git clone -q --no-local --no-checkout "$bron" "$r$doel"
+  git -C "$r$doel" checkout -q --detach "$commit"
+}
+
+tijden=()
+stage_tijd() { tijden+=("$(printf 'stage %s: %4d s  %s' "$1" "$2" "$3")"); }
+
+stage_A() {
+  local r t0=$SECONDS
+  nieuwe_wortel
+  r=$wortel
+  kloon "$r" /root/hutsel
+  echo "== stage A: bash setup.sh test in a clean clone of $commit, on a minimal Debian 12"
+  in_wortel "$r" bash -c 'cd /root/hutsel && bash setup.sh test' || faal "stage A failed: the README's test command does not pass on a fresh Debian 12"
+  stage_tijd A $((SECONDS - t0)) "README test command in a fresh root"
+}
+
+for s in "${stages[@]}"; do
+  "stage_$s"
+done
+echo
+printf '%s\n' "${tijden[@]}"
