@@ -190,6 +190,80 @@ stage_A() {
   stage_tijd A $((SECONDS - t0)) "README test command in a fresh root"
 }
 
+stage_B() {
+  local r t0=$SECONDS
+  nieuwe_wortel
+  r=$wortel
+  kloon "$r" /root/hutsel
+  echo "== stage B: the Debian package, built with only its Build-Depends"
+  apt_update "$r"
+  in_wortel "$r" bash -c 'cd /root/hutsel && apt-get build-dep -y ./' >"$uit/build-dep.log" 2>&1 ||
+    { tail -30 "$uit/build-dep.log"; faal "stage B: apt-get build-dep failed (log: $uit/build-dep.log)"; }
+  in_wortel "$r" bash -c 'cd /root/hutsel && dpkg-buildpackage -us -uc -b' >"$uit/dpkg-buildpackage.log" 2>&1 ||
+    { tail -40 "$uit/dpkg-buildpackage.log"; faal "stage B: dpkg-buildpackage failed (log: $uit/dpkg-buildpackage.log)"; }
+  grep -E '^dpkg-(shlibdeps|gencontrol|deb): ' "$uit/dpkg-buildpackage.log" || true
+  cp "$r"/root/hutsel_*.deb "$r"/root/hutsel_*.changes "$uit/"
+  local deb
+  deb=$(cd "$r/root" && ls hutsel_*_*.deb | grep -v dbgsym)
+  echo "built: $deb"
+  dpkg-deb -I "$uit/$deb" | sed -n '/Depends:/p'
+
+  # The checkers come after the build, so that they cannot stand in for a missing Build-Depends.
+  in_wortel "$r" apt-get install -y --no-install-recommends lintian desktop-file-utils appstream \
+    >"$uit/checkers.log" 2>&1 || { tail -20 "$uit/checkers.log"; faal "stage B: could not install lintian"; }
+  echo "-- lintian (warnings that stay are overridden in debian/ with their reason):"
+  in_wortel "$r" lintian --fail-on error,warning --display-info --show-overrides "/root/$deb" ||
+    faal "stage B: lintian reports errors or warnings"
+  local pakket=/root/hutsel/debian/hutsel
+  echo "-- desktop-file-validate:"
+  in_wortel "$r" desktop-file-validate "$pakket/usr/share/applications/hutsel.desktop" ||
+    faal "stage B: the desktop entry does not pass desktop-file-validate"
+  # --no-net: the project's web site and screenshots cannot be fetched from the build machine.
+  echo "-- appstreamcli validate --no-net:"
+  in_wortel "$r" appstreamcli validate --no-net "$pakket/usr/share/metainfo/nl.hutsel.hutsel.metainfo.xml" ||
+    faal "stage B: the AppStream metadata does not pass appstreamcli validate"
+  stage_tijd B $((SECONDS - t0)) "package built, lintian, validators"
+}
+
+stage_C() {
+  local r t0=$SECONDS deb
+  deb=$(cd "$uit" && ls hutsel_*_*.deb 2>/dev/null | grep -v dbgsym | head -1) ||
+    faal "stage C needs the package of stage B in $uit (run B first, or set HUTSEL_CI_UIT)"
+  [ -n "$deb" ] || faal "stage C needs the package of stage B in $uit (run B first, or set HUTSEL_CI_UIT)"
+  nieuwe_wortel
+  r=$wortel
+  echo "== stage C: $deb installed with apt in a second fresh root"
+  cp "$uit/$deb" "$r/tmp/"
+  apt_update "$r"
+  # Without Recommends: every package the game needs must be a Depends.
+  in_wortel "$r" apt-get install -y --no-install-recommends "/tmp/$deb" >"$uit/installeren.log" 2>&1 ||
+    { tail -30 "$uit/installeren.log"; faal "stage C: apt-get install ./$deb failed (log: $uit/installeren.log)"; }
+  in_wortel "$r" dpkg-query -W -f '${Package}\n' >"$r/tmp/pakketten-met-hutsel.txt"
+  echo "installed with $(wc -l <"$r/tmp/pakketten-met-hutsel.txt") packages in the root"
+  # The test tools; the game must not need anything they bring (checked while it runs).
+  in_wortel "$r" apt-get install -y --no-install-recommends xvfb xauth openbox xdotool python3 imagemagick \
+    x11-apps >"$uit/testgereedschap.log" 2>&1 ||
+    { tail -30 "$uit/testgereedschap.log"; faal "stage C: could not install the test tools"; }
+  kloon "$r" /root/hutsel
+  local fouten=0
+  in_wortel "$r" useradd --create-home --shell /bin/bash leerling
+  echo "-- the installed game started with 'hutsel' by an ordinary user:"
+  in_wortel "$r" python3 -B /root/hutsel/tests/e2e/start_en_einde.py --geinstalleerd hutsel --als leerling \
+    /usr/lib/hutsel /root/hutsel /tmp/bewaar || fouten=$((fouten + 1))
+  echo "-- two players sharing the installed top 10:"
+  in_wortel "$r" python3 -B /root/hutsel/tests/pakket/gedeelde_scores.py --pakketten /tmp/pakketten-met-hutsel.txt \
+    /usr/lib/hutsel /root/hutsel /tmp/bewaar || fouten=$((fouten + 1))
+  if [ -d "$r/tmp/bewaar" ]; then
+    cp -r "$r/tmp/bewaar" "$uit/"
+    echo "evidence of failed tests: $uit/bewaar"
+  fi
+  [ $fouten -eq 0 ] || faal "stage C: $fouten test(s) of the installed package failed"
+  echo "-- purge removes the shared top 10:"
+  in_wortel "$r" apt-get purge -y hutsel >"$uit/verwijderen.log" 2>&1 || faal "stage C: apt-get purge hutsel failed"
+  [ ! -e "$r/var/games/hutsel" ] || faal "stage C: /var/games/hutsel is still there after purge"
+  stage_tijd C $((SECONDS - t0)) "package installed, started, shared top 10"
+}
+
 for s in "${stages[@]}"; do
   "stage_$s"
 done

@@ -1,15 +1,24 @@
 """What the end-to-end tests share: a virtual display with a window manager, bounded waits, windows
 found by their whole titles, clicks at places given in twips, the real program started from a copy
-of the program folder in a working folder of its own, and what is kept when a run fails.
+of the program folder (or as installed, as another user) in a working folder of its own, and what
+is kept when a run fails.
 
-Every test script is called as:  SCRIPT PROGRAMMAMAP BRONMAP BEWAARMAP
-  PROGRAMMAMAP  the build's Hutsel/ folder (the executable with Data/, Beeld/, Geluid/)
+Every test script is called as:
+  SCRIPT [--geinstalleerd OPDRACHT] [--als GEBRUIKER] PROGRAMMAMAP BRONMAP BEWAARMAP
+  PROGRAMMAMAP  the build's Hutsel/ folder (the executable with Data/, Beeld/, Geluid/), or the
+                installed program folder
   BRONMAP       the source tree (for the tunes)
   BEWAARMAP     where a failed run leaves its screenshot and logs (a folder per test is made in it)
-Exit status 0: passed; 1: failed; 77: a tool the test needs is missing.
+  --geinstalleerd OPDRACHT  the program is installed: it is started with OPDRACHT (looked up on
+                the PATH of the user, like a command typed in a terminal), and its folder and score
+                file are left as they are
+  --als GEBRUIKER  the program runs as this user, from a working folder of that user (needs root)
+Exit status 0: passed; 1: failed; 2: wrong arguments; 77: a tool the test needs is missing.
 """
+import ast
 import glob
 import os
+import pwd
 import re
 import shutil
 import signal
@@ -56,14 +65,14 @@ def midden(links, boven, breedte, hoogte):
 
 
 class Scherm:
-    """A virtual display with openbox on it."""
+    """A virtual display with openbox on it. Every local user may draw on it."""
 
-    def __init__(self, map_):
+    def __init__(self, map_, breedte=1280, hoogte=1024):
         self.processen = []
         lees, schrijf = os.pipe()
         # -displayfd picks a free display number itself and tells us which.
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(schrijf), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(schrijf), "-screen", "0", f"{breedte}x{hoogte}x24", "-nolisten", "tcp"],
             pass_fds=[schrijf], stdout=subprocess.DEVNULL, stderr=open(os.path.join(map_, "xvfb.log"), "w"))
         self.processen.append(xvfb)
         os.close(schrijf)
@@ -125,9 +134,10 @@ class Scherm:
     def vensters(self, *zoek):
         return self.uit(["xdotool", "search", "--onlyvisible", *zoek]).split()
 
-    def venster_met_titel(self, titel):
-        """The visible window whose whole title is `titel`."""
-        gevonden = self.vensters("--name", "^" + re.escape(titel) + "$")
+    def venster_met_titel(self, titel, pid=None):
+        """The visible window whose whole title is `titel` (of the process `pid`, if given)."""
+        van = ["--all", "--pid", pid] if pid else []
+        gevonden = self.vensters(*van, "--name", "^" + re.escape(titel) + "$")
         return gevonden[0] if gevonden else None
 
     def titel(self, venster):
@@ -200,23 +210,98 @@ def schrijf_werkmap(werk, bron):
         shutil.copy(deuntje, os.path.join(werk, "Geluid"))
 
 
-class Programma:
-    """The real executable, run from the copied program folder in a working folder of its own."""
+def login_path(gebruiker):
+    """The PATH a login shell of this user gets (on Debian it holds /usr/games)."""
+    r = subprocess.run(["runuser", "-l", gebruiker, "-c", 'printf %s "$PATH"'], capture_output=True, text=True,
+                       timeout=20)
+    if r.returncode != 0 or not r.stdout:
+        raise Mislukt(f"could not learn the PATH of {gebruiker}: {r.stderr.strip()}")
+    return r.stdout
 
-    def __init__(self, scherm, tmp, programmamap, bron):
+
+def geef(pad, gebruiker):
+    """Gives a folder and everything in it to a user."""
+    pw = pwd.getpwnam(gebruiker)
+    for map_, mappen, bestanden in os.walk(pad):
+        os.chown(map_, pw.pw_uid, pw.pw_gid)
+        for b in bestanden:
+            os.chown(os.path.join(map_, b), pw.pw_uid, pw.pw_gid)
+
+
+def eigen_map(tmp, gebruiker, naam):
+    """A folder of the user's own inside `tmp` (which the user may pass through, not list)."""
+    pw = pwd.getpwnam(gebruiker)
+    os.chmod(tmp, 0o711)
+    map_ = os.path.join(tmp, naam)
+    os.mkdir(map_, 0o700)
+    os.chown(map_, pw.pw_uid, pw.pw_gid)
+    return map_
+
+
+def als_gebruiker(gebruiker, functie, *args):
+    """Calls functie(*args) in a child process that runs as `gebruiker`; returns its result, or
+    the OSError it raised."""
+    pw = pwd.getpwnam(gebruiker)
+    lees, schrijf = os.pipe()
+    kind = os.fork()
+    if kind == 0:
+        try:
+            os.close(lees)
+            os.setgroups(os.getgrouplist(gebruiker, pw.pw_gid))
+            os.setgid(pw.pw_gid)
+            os.setuid(pw.pw_uid)
+            try:
+                uitkomst = repr(functie(*args))
+            except OSError as fout:
+                uitkomst = repr(("OSError", fout.errno, str(fout)))
+            os.write(schrijf, uitkomst.encode())
+        finally:
+            os._exit(0)
+    os.close(schrijf)
+    with os.fdopen(lees, "rb") as f:
+        uitkomst = f.read().decode()
+    os.waitpid(kind, 0)
+    if not uitkomst:
+        raise Mislukt(f"the child process that ran {functie.__name__} as {gebruiker} broke down")
+    return ast.literal_eval(uitkomst)
+
+
+class Programma:
+    """The real executable, run in a working folder of its own: by default from the copied program
+    folder; with `opdracht`, as that command (for an installed program); with `gebruiker`, as that
+    user, with a working folder, runtime folder and sound file of the user's own."""
+
+    def __init__(self, scherm, tmp, programmamap, bron, opdracht=None, gebruiker=None, naam="hutsel", werk=None):
         self.scherm = scherm
         self.map = programmamap
-        self.werk = os.path.join(tmp, "werk")
-        self.log = os.path.join(tmp, "hutsel.log")
-        self.audio = os.path.join(tmp, "audio.raw")
-        schrijf_werkmap(self.werk, bron)
+        self.gebruiker = gebruiker
+        eigen = eigen_map(tmp, gebruiker, naam) if gebruiker else tmp
+        # The program's output goes to a file of ours, whoever runs it.
+        self.log = os.path.join(tmp, f"{naam}.log")
+        self.audio = os.path.join(eigen, "audio.raw")
+        self.werk = werk or os.path.join(eigen, "werk")
         env = dict(scherm.env)
-        env.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=tmp, SDL_AUDIODRIVER="disk",
+        env.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=eigen, SDL_AUDIODRIVER="disk",
                    SDL_DISKAUDIOFILE=self.audio, LC_ALL="C.UTF-8")
+        als = {}
+        if gebruiker:
+            pw = pwd.getpwnam(gebruiker)
+            env.update(HOME=pw.pw_dir, USER=gebruiker, LOGNAME=gebruiker, PATH=login_path(gebruiker))
+            als = dict(user=pw.pw_uid, group=pw.pw_gid, extra_groups=os.getgrouplist(gebruiker, pw.pw_gid))
+        if not werk:
+            schrijf_werkmap(self.werk, bron)
+            if gebruiker:
+                geef(self.werk, gebruiker)
+        opdracht = opdracht or [os.path.join(programmamap, "hutsel")]
+        if "/" not in opdracht[0]:
+            gevonden = shutil.which(opdracht[0], path=env.get("PATH"))
+            if not gevonden:
+                raise Mislukt(f"{opdracht[0]} is not on the PATH {env.get('PATH')!r}")
+            print(f"{opdracht[0]} on the PATH of {gebruiker or 'this user'}: {gevonden}")
         self.start = time.monotonic()
         with open(self.log, "w") as uitvoer:
-            self.proces = subprocess.Popen([os.path.join(programmamap, "hutsel")], cwd=self.werk, env=env,
-                                           stdout=uitvoer, stderr=subprocess.STDOUT, start_new_session=True)
+            self.proces = subprocess.Popen(opdracht, cwd=self.werk, env=env, stdout=uitvoer,
+                                           stderr=subprocess.STDOUT, start_new_session=True, **als)
         self.pid = str(self.proces.pid)
 
     def leeft(self):
@@ -227,7 +312,7 @@ class Programma:
     def venster(self, titel):
         """The program's visible window with this whole title (and it must still run)."""
         self.leeft()
-        return self.scherm.venster_met_titel(titel)
+        return self.scherm.venster_met_titel(titel, self.pid)
 
     def vensters(self):
         return self.scherm.vensters("--pid", self.pid)
@@ -314,14 +399,95 @@ def _tijdop(signum, frame):
     raise Tijdop()
 
 
-def draai(naam, speel, uiterlijk):
-    """Runs one test: speel(scherm, programma) does the playing and raises Mislukt on a fault.
-    `uiterlijk` bounds the whole run in seconds, so that the display and the program are cleaned up
-    and the evidence kept before ctest's own timeout would strike."""
-    if len(sys.argv) != 4:
-        print(__doc__)
-        return 2
-    programmamap, bron, bewaar = sys.argv[1], sys.argv[2], sys.argv[3]
+class Opties:
+    """The command line of a test script (see the top of this file)."""
+    programmamap = bron = bewaar = None
+    opdracht = None
+    gebruiker = None
+
+
+def lees_opties(argumenten):
+    """The options and the three folders, or None when the command line is wrong."""
+    o = Opties()
+    rest = []
+    argumenten = list(argumenten)
+    while argumenten:
+        a = argumenten.pop(0)
+        if a in ("--geinstalleerd", "--als") and argumenten:
+            waarde = argumenten.pop(0)
+            if a == "--geinstalleerd":
+                o.opdracht = [waarde]
+            else:
+                o.gebruiker = waarde
+        elif a.startswith("--"):
+            return None
+        else:
+            rest.append(a)
+    if len(rest) != 3:
+        return None
+    o.programmamap, o.bron, o.bewaar = rest
+    if o.gebruiker:
+        try:
+            pwd.getpwnam(o.gebruiker)
+        except KeyError:
+            print(f"no user {o.gebruiker!r}")
+            return None
+        if os.geteuid() != 0:
+            print("--als needs root")
+            return None
+    return o
+
+
+class Proef:
+    """What one test run has started (displays, programs) and where its evidence goes. Everything
+    is stopped at the end; on a failure a screenshot of each display, the output of each program
+    and the files named in `bewijs` are kept in the test's folder under BEWAARMAP."""
+
+    def __init__(self, tmp):
+        self.tmp = tmp
+        self.schermen = []
+        self.programmas = []
+        self.bewijs = []
+
+    def scherm(self, *args, **kwargs):
+        s = Scherm(self.tmp, *args, **kwargs)
+        self.schermen.append(s)
+        return s
+
+    def programma(self, *args, **kwargs):
+        p = Programma(*args, **kwargs)
+        self.programmas.append(p)
+        return p
+
+    def stop(self):
+        for p in self.programmas:
+            p.stop()
+        for s in self.schermen:
+            s.stop()
+
+    def bewaar(self, map_):
+        os.makedirs(map_, exist_ok=True)
+        for nummer, s in enumerate(self.schermen):
+            pad = os.path.join(map_, f"scherm{nummer or ''}.png")
+            if s.schermafdruk(pad):
+                print(f"screenshot: {pad}")
+        for p in self.programmas:
+            p.stop()
+        for bestand in ["xvfb.log", "openbox.log"] + self.bewijs:
+            pad = os.path.join(self.tmp, bestand)
+            if os.path.exists(pad):
+                shutil.copy(pad, map_)
+        for p in self.programmas:
+            if os.path.exists(p.log):
+                shutil.copy(p.log, map_)
+                print(f"---- output of {os.path.basename(p.log)} ----")
+                print(open(p.log, errors="replace").read())
+                print("---- end of program output ----")
+
+
+def bewaakt(naam, bewaar, uiterlijk, stappen):
+    """Runs stappen(proef) within `uiterlijk` seconds, in a fresh temporary folder; a Mislukt
+    raised in it fails the test and keeps the evidence. Returns the exit status."""
     ontbreekt = [t for t in NODIG if shutil.which(t) is None]
     if ontbreekt:
         print("missing tools: " + ", ".join(ontbreekt) + " (Debian: xvfb openbox xdotool imagemagick)")
@@ -329,21 +495,14 @@ def draai(naam, speel, uiterlijk):
     bewaar = os.path.join(bewaar, naam)
     shutil.rmtree(bewaar, ignore_errors=True)
     tmp = tempfile.mkdtemp(prefix=f"hutsel-{naam}-")
-    kopie = os.path.join(tmp, "Hutsel")
-    shutil.copytree(programmamap, kopie)
-    # Every run starts from a score file nobody has played into.
-    with open(os.path.join(kopie, "Data", "scores1.dat"), "wb") as f:
-        f.write(LEGE_SCORES)
-    scherm = prog = None
+    proef = Proef(tmp)
     signal.signal(signal.SIGALRM, _tijdop)
     signal.signal(signal.SIGTERM, _tijdop)
     signal.alarm(uiterlijk)
     begin = time.monotonic()
     try:
         try:
-            scherm = Scherm(tmp)
-            prog = Programma(scherm, tmp, kopie, bron)
-            speel(scherm, prog)
+            stappen(proef)
         except Tijdop:
             raise Mislukt(f"the whole run took longer than {uiterlijk} s or was stopped")
         except (OSError, ValueError, subprocess.SubprocessError) as fout:
@@ -355,25 +514,35 @@ def draai(naam, speel, uiterlijk):
     except Mislukt as fout:
         signal.alarm(0)
         print(f"FAIL: {fout}")
-        os.makedirs(bewaar, exist_ok=True)
-        if scherm and scherm.schermafdruk(os.path.join(bewaar, "scherm.png")):
-            print(f"screenshot: {os.path.join(bewaar, 'scherm.png')}")
-        if prog:
-            prog.stop()
-        for bestand in ("hutsel.log", "xvfb.log", "openbox.log", os.path.join("Hutsel", "Data", "scores1.dat")):
-            if os.path.exists(os.path.join(tmp, bestand)):
-                shutil.copy(os.path.join(tmp, bestand), bewaar)
-        log = os.path.join(tmp, "hutsel.log")
-        if os.path.exists(log):
-            print("---- program output ----")
-            print(open(log, errors="replace").read())
-            print("---- end of program output ----")
+        proef.bewaar(bewaar)
         print(f"FAIL: {fout}; screenshot, program output and score file kept in {bewaar}")
         return 1
     finally:
         signal.alarm(0)
-        if prog:
-            prog.stop()
-        if scherm:
-            scherm.stop()
+        proef.stop()
         shutil.rmtree(tmp, ignore_errors=True)
+
+
+def draai(naam, speel, uiterlijk):
+    """Runs one test: speel(scherm, programma) does the playing and raises Mislukt on a fault.
+    `uiterlijk` bounds the whole run in seconds, so that the display and the program are cleaned up
+    and the evidence kept before ctest's own timeout would strike."""
+    o = lees_opties(sys.argv[1:])
+    if not o:
+        print(__doc__)
+        return 2
+
+    def stappen(proef):
+        programmamap = o.programmamap
+        if not o.opdracht:
+            programmamap = os.path.join(proef.tmp, "Hutsel")
+            shutil.copytree(o.programmamap, programmamap)
+            # Every run starts from a score file nobody has played into.
+            with open(os.path.join(programmamap, "Data", "scores1.dat"), "wb") as f:
+                f.write(LEGE_SCORES)
+            proef.bewijs.append(os.path.join("Hutsel", "Data", "scores1.dat"))
+        scherm = proef.scherm()
+        prog = proef.programma(scherm, proef.tmp, programmamap, o.bron, opdracht=o.opdracht, gebruiker=o.gebruiker)
+        speel(scherm, prog)
+
+    return bewaakt(naam, o.bewaar, uiterlijk, stappen)

@@ -1,0 +1,495 @@
+#!/usr/bin/env python3
+"""The shared top 10 of the installed Debian package, played into by two real users through the
+real installed game on one virtual display, driven like pupils would:
+
+  0. the rights: the game is set-group-id games, /var/games/hutsel belongs to root alone, the
+     score file is root:games 0660, the program folder's link to it is root's; a player can
+     neither open, delete nor replace the file, nor plant anything beside it;
+  1. anna plays a series alone;
+  2. bram plays a series alone, started from a folder of anna's in which she planted links named
+     like the score file, its lock and a temporary file, pointing at bram's homework;
+  3. both play a series at the same time, their answers judged within milliseconds of each other;
+  4. anna's game is killed with SIGKILL in the middle of the series, while it holds the lock on
+     the score file if the test can catch it doing so; bram's next saves must not wait for it.
+After each step the file must hold exactly the ten highest of all the scores offered, as the
+top-10 rules enter them; where two saves raced, either order is accepted. Homework, planted links
+and the folders must be untouched, and nothing may be left beside the score file.
+
+While anna's first game runs, every file it has mapped (libraries, plugins, fonts) must come from
+a package that was installed together with the game, not from the test tools installed later.
+
+Usage (as root, in a throwaway root with the package installed; it adds users and empties the
+shared top 10):
+  HUTSEL_WEGWERPWORTEL=1 gedeelde_scores.py [--pakketten LIJST] PROGRAMMAMAP BRONMAP BEWAARMAP
+  PROGRAMMAMAP  the installed program folder (/usr/lib/hutsel)
+  LIJST         the packages installed with the game, one a line
+"""
+import grp
+import itertools
+import os
+import pwd
+import signal
+import stat
+import subprocess
+import sys
+import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from e2e_steun import (LEGE_SCORES, Mislukt, afscheid, als_gebruiker, bewaakt, door_intro, schrijf_werkmap,  # noqa: E402
+                       geef, tw, wacht)
+from spelen import (AANTAL, ANTWOORD, EINDVRAAG, GELUIDEN, INSTELLEN, INSTELLINGEN_SLUITEN, JUIST,  # noqa: E402
+                    SCORES_SLUITEN, SCORESCHERM, SLUITEN, STARTEN, TITELS, TWINTIG, WOORDEN_MET, ZES_LETTERS,
+                    Sessie, geel, geluid, lees)
+
+MAP = "/var/games/hutsel"
+SCORES = MAP + "/scores1.dat"
+SJABLOON = "/usr/share/hutsel/scores1.dat"
+ANNA, BRAM = "anna", "bram"
+NAMEN = {ANNA: "Anna", BRAM: "Bram"}
+WOORD = {1: "boom", 3: "school"}
+HUISWERK = b"Mijn huiswerk: tien zinnen over de herfst.\n"
+
+
+# ---- the top-10 rules, as the file must show them ----------------------------------------------
+
+def voeg_in(rijen, naam, score, niveau):
+    """Enters a score if it beats row 10 (equal is not enough), below every row with an equal or
+    higher score; the old row 10 drops out."""
+    if not score > rijen[-1][1]:
+        return rijen
+    plek = sum(1 for r in rijen if not r[1] < score)
+    return (rijen[:plek] + ((naam, score, niveau),) + rijen[plek:])[:10]
+
+
+def bytes_van(rijen):
+    return b"".join(f'"{n}",{s},{v}\r\n'.encode() for n, s, v in rijen)
+
+
+class Verwacht:
+    """Every table the file may hold by now: saves that raced may have gone in either order, and a
+    save of a killed game may or may not have been made."""
+
+    def __init__(self, rijen):
+        self.toestanden = {rijen}
+
+    def tegelijk(self, *bod):
+        nieuw = set()
+        for t in self.toestanden:
+            for volgorde in itertools.permutations(bod):
+                u = t
+                for b in volgorde:
+                    u = voeg_in(u, *b)
+                nieuw.add(u)
+        self.toestanden = nieuw
+
+    def misschien(self, b):
+        self.toestanden |= {voeg_in(t, *b) for t in self.toestanden}
+
+    def bytes(self):
+        return {bytes_van(t) for t in self.toestanden}
+
+
+def lees_rijen(inhoud):
+    rijen = []
+    for regel in inhoud.split(b"\r\n")[:10]:
+        naam, score, niveau = regel.rsplit(b",", 2)
+        rijen.append((naam.strip(b'"').decode(), int(score), int(niveau)))
+    return tuple(rijen)
+
+
+def controleer(verwacht, wanneer, seconden=5):
+    """Waits until the file holds one of the expected tables; narrows the expectation to it."""
+    mogelijk = verwacht.bytes()
+    try:
+        wacht(f"the top 10 {wanneer}", lambda: lees(SCORES) in mogelijk, seconden)
+    except Mislukt:
+        inhoud = lees(SCORES)
+        voorbeeld = sorted(mogelijk)[0]
+        raise Mislukt(f"the shared score file {wanneer} holds\n{inhoud!r}\ninstead of "
+                      f"{'one of ' + str(len(mogelijk)) + ' tables like ' if len(mogelijk) > 1 else ''}\n{voorbeeld!r}")
+    verwacht.toestanden = {lees_rijen(lees(SCORES))}
+    print(f"top 10 {wanneer}: {' '.join(f'{n}:{s}/{v}' for n, s, v in lees_rijen(lees(SCORES)))}")
+
+
+# ---- the rights ---------------------------------------------------------------------------------
+
+def eigenaar(pad, volg=False):
+    st = os.stat(pad) if volg else os.lstat(pad)
+    return pwd.getpwuid(st.st_uid).pw_name, grp.getgrgid(st.st_gid).gr_name, stat.S_IMODE(st.st_mode), st
+
+
+def rechten(programmamap):
+    binair = os.path.join(programmamap, "hutsel")
+    gebruiker, groep, modus, _ = eigenaar(binair)
+    if (gebruiker, groep, modus) != ("root", "games", 0o2755):
+        raise Mislukt(f"{binair} is {gebruiker}:{groep} {modus:o}, not root:games 2755")
+    for map_ in (programmamap, os.path.join(programmamap, "Data"), MAP):
+        gebruiker, groep, modus, st = eigenaar(map_)
+        if not stat.S_ISDIR(st.st_mode) or st.st_uid != 0 or modus & 0o022:
+            raise Mislukt(f"{map_} is {gebruiker}:{groep} {modus:o}: others than root can change it")
+    gebruiker, groep, modus, st = eigenaar(MAP)
+    if (gebruiker, groep, modus) != ("root", "root", 0o755):
+        raise Mislukt(f"{MAP} is {gebruiker}:{groep} {modus:o}, not root:root 755")
+    gebruiker, groep, modus, st = eigenaar(SCORES)
+    if not stat.S_ISREG(st.st_mode) or (gebruiker, groep, modus) != ("root", "games", 0o660) or st.st_nlink != 1:
+        raise Mislukt(f"{SCORES} is {gebruiker}:{groep} {modus:o} ({st.st_nlink} links), not a root:games 660 file")
+    link = os.path.join(programmamap, "Data", "scores1.dat")
+    if not os.path.islink(link) or os.lstat(link).st_uid != 0 or os.readlink(link) != SCORES:
+        raise Mislukt(f"{link} is not root's link to {SCORES}")
+    if lees(SCORES) != lees(SJABLOON) or lees(SJABLOON) != LEGE_SCORES:
+        raise Mislukt(f"the fresh install's {SCORES} is not the empty top 10 of {SJABLOON}")
+    for naam in (ANNA, BRAM):
+        if "games" in [grp.getgrgid(g).gr_name for g in os.getgrouplist(naam, pwd.getpwnam(naam).pw_gid)]:
+            raise Mislukt(f"{naam} is in the group games; the test needs ordinary players")
+    print("rights: game root:games 2755, /var/games/hutsel root:root 755, scores1.dat root:games 660, "
+          "program folder's link root's")
+
+    # What a player may try by hand. Each must be refused by the file system.
+    pogingen = [
+        ("read the score file (and so hold a lock on it)", lambda: open(SCORES, "rb").close()),
+        ("open the score file for writing", lambda: open(SCORES, "r+b").close()),
+        ("delete the score file", lambda: os.unlink(SCORES)),
+        ("plant a link beside the score file", lambda: os.symlink("/home/bram/huiswerk.txt", MAP + "/scores1.dat.tmp")),
+        ("plant a lock file beside the score file", lambda: open(MAP + "/scores1.dat.lock", "xb").close()),
+        ("replace the score file by a link", lambda: os.rename(MAP + "/scores1.dat", MAP + "/oud")),
+        ("replace the program folder's link",
+         lambda: os.unlink(os.path.join(programmamap, "Data", "scores1.dat"))),
+        ("plant a link in the program folder",
+         lambda: os.symlink("/home/bram/huiswerk.txt", os.path.join(programmamap, "Data", "scores1.dat.lock"))),
+    ]
+    for wat, poging in pogingen:
+        uitkomst = als_gebruiker(ANNA, _probeer, poging)
+        if uitkomst != "geweigerd":
+            raise Mislukt(f"anna could {wat}: {uitkomst}")
+    print(f"anna was refused all {len(pogingen)} tries on the score file, its folder and the program folder")
+
+
+def _probeer(poging):
+    try:
+        poging()
+    except PermissionError:
+        return "geweigerd"
+    return "it worked"
+
+
+# ---- playing ------------------------------------------------------------------------------------
+
+class Speler:
+    """One user's game on the shared display."""
+
+    def __init__(self, proef, scherm, gebruiker, werk=None, x=0):
+        self.gebruiker = gebruiker
+        self.prog = proef.programma(scherm, proef.tmp, PROGRAMMAMAP, BRON, opdracht=[PROGRAMMAMAP + "/hutsel"],
+                                    gebruiker=gebruiker, naam=f"{gebruiker}{len(proef.programmas)}", werk=werk)
+        hoofd = door_intro(scherm, self.prog, NAMEN[gebruiker]).hoofd
+        scherm.xdotool("windowmove", "--sync", hoofd, str(x), "0")
+        self.s = Sessie(scherm, self.prog, hoofd)
+        self.scherm = scherm
+        self.score = 0
+        self.niveau = 1
+
+    def instellen_zes_letters_twintig(self):
+        s = self.s
+        s.klik(INSTELLEN)
+        ergens = (tw(WOORDEN_MET[0] + 2600), tw(WOORDEN_MET[1] + 1000))
+        wacht("the settings panel", lambda: self.prog.leeft() and geel(self.scherm.kleur(s.hoofd, *ergens)), 5)
+        s.optie(ZES_LETTERS, WOORDEN_MET)
+        s.optie(TWINTIG, AANTAL)
+        s.klik(INSTELLINGEN_SLUITEN, kader=GELUIDEN)
+        self.niveau = 3
+
+    def starten(self):
+        self.s.klik(STARTEN)
+
+    def typ(self, juist):
+        """Types an answer in the yellow box, right or wrong."""
+        s = self.s
+        s.klik(ANTWOORD)
+        wacht(f"{self.gebruiker}'s main screen to take the keyboard",
+              lambda: self.scherm.uit(["xdotool", "getactivewindow"]).strip() == s.hoofd, 5)
+        if juist:
+            self.scherm.typ(WOORD[self.niveau])
+        self.juist = juist
+
+    def juist_plek(self):
+        x, y = (tw(JUIST[0]) + tw(JUIST[2]) // 2, tw(JUIST[1]) + tw(JUIST[3]) // 2)
+        return ["mousemove", "--window", self.s.hoofd, str(x), str(y), "click", "1"]
+
+    def bod(self):
+        """What the judged answer offers to the top 10."""
+        if self.juist:
+            self.score += self.niveau
+        return NAMEN[self.gebruiker], self.score, self.niveau
+
+    def bevestig(self, laatste=False, seconden=15):
+        wat = f"{self.gebruiker}'s answer"
+        titel, venster = wacht(f"the judgement of {wat}", self.s.open_bericht, seconden)
+        verwacht = TITELS["goed" if self.juist else "fout"]
+        if titel != verwacht:
+            raise Mislukt(f"{wat}: the message {titel!r} came instead of {verwacht!r}")
+        self.scherm.toetsen(venster, "Return")
+        wacht(f"the message {verwacht!r} to close", lambda: not self.prog.venster(verwacht), 10)
+        if laatste:
+            self.s.bericht(TITELS["einde"], f"after the last of {wat}s")
+
+    def antwoord(self, juist, verwacht, laatste=False):
+        self.typ(juist)
+        self.scherm.xdotool(*self.juist_plek())
+        verwacht.tegelijk(self.bod())
+        self.bevestig(laatste)
+
+    def afsluiten(self):
+        """Quit, Yes, the scores screen, its "Sluiten", the farewell and exit status 0."""
+        s, prog = self.s, self.prog
+        s.klik(SLUITEN)
+        vraag = wacht("the quit question", lambda: prog.venster(EINDVRAAG), 10)
+        self.scherm.toetsen(vraag, "Return")
+        scores = wacht("the scores screen", lambda: prog.venster(SCORESCHERM), 10)
+        self.scherm.klik_tw(scores, *SCORES_SLUITEN)
+        afscheid(self.scherm, prog, s.hoofd, weg=[SCORESCHERM, EINDVRAAG])
+
+
+# ---- what the running game has loaded -----------------------------------------------------------
+
+def eigenaar_pakket(pad):
+    """The package that holds a file, or None; with merged /usr, dpkg may know it by /lib/..."""
+    kandidaten = [pad]
+    for kort in ("/lib/", "/lib64/", "/bin/", "/sbin/"):
+        if pad.startswith("/usr" + kort):
+            kandidaten.append(pad[len("/usr"):])
+    for k in kandidaten:
+        r = subprocess.run(["dpkg-query", "-S", k], capture_output=True, text=True)
+        if r.returncode == 0:
+            return r.stdout.split(":", 1)[0].split(",")[0].strip()
+    return None
+
+
+def geladen(pid, pakketten):
+    """Every file the game has mapped must come from a package installed with it."""
+    paden = set()
+    with open(f"/proc/{pid}/maps") as f:
+        for regel in f:
+            delen = regel.split(None, 5)
+            if len(delen) == 6 and delen[5].startswith("/"):
+                paden.add(delen[5].strip().removesuffix(" (deleted)"))
+    vreemd, onbekend, gezien = [], [], set()
+    for pad in sorted(paden):
+        pakket = eigenaar_pakket(pad)
+        if pakket is None:
+            if pad.startswith("/usr/"):
+                onbekend.append(pad)
+            continue
+        pakket = pakket.split(":")[0]
+        gezien.add(pakket)
+        if pakket not in pakketten:
+            vreemd.append(f"{pad} ({pakket})")
+    print(f"the running game has mapped {len(paden)} files from {len(gezien)} packages"
+          + (f"; not in any package: {', '.join(onbekend)}" if onbekend else ""))
+    for nodig in ("libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libqt6svg6", "libwmf-0.2-7"):
+        if nodig not in gezien:
+            raise Mislukt(f"the running game has nothing of {nodig} loaded; its sound or pictures did not work")
+    if vreemd:
+        raise Mislukt("the game uses files that only the test tools brought, so the package misses a "
+                      "dependency: " + ", ".join(vreemd))
+
+
+# ---- locks --------------------------------------------------------------------------------------
+
+def sloten_op(inodes):
+    """The lines of /proc/locks on any of these (device, inode) pairs."""
+    gevonden = []
+    with open("/proc/locks") as f:
+        for regel in f:
+            for veld in regel.split():
+                if veld.count(":") == 2:
+                    hoofd, sub, ino = veld.split(":")
+                    try:
+                        sleutel = (int(hoofd, 16), int(sub, 16), int(ino))
+                    except ValueError:
+                        continue
+                    if sleutel in inodes:
+                        gevonden.append(regel.strip())
+    return gevonden
+
+
+def inodes_van_scores():
+    inodes = set()
+    for pad in (MAP, SCORES):
+        st = os.stat(pad)
+        inodes.add((os.major(st.st_dev), os.minor(st.st_dev), st.st_ino))
+    return inodes
+
+
+def vang_in_slot(speler, seconden=3):
+    """Judges an answer of `speler` and watches /proc/locks while its save runs. When its game is
+    seen holding a lock on the score file, it is stopped there; returns the lock line, or None when
+    the save came and went unseen."""
+    inodes = inodes_van_scores()
+    pid = int(speler.prog.pid)
+    klik = subprocess.Popen(["xdotool", *speler.juist_plek()], env=speler.scherm.env)
+    try:
+        einde = time.monotonic() + seconden
+        while time.monotonic() < einde:
+            if sloten_op(inodes):
+                os.kill(pid, signal.SIGSTOP)
+                nog = sloten_op(inodes)
+                if nog:
+                    return nog[0]
+                os.kill(pid, signal.SIGCONT)
+        return None
+    finally:
+        klik.wait(10)
+
+
+# ---- the test -----------------------------------------------------------------------------------
+
+def maak_gebruikers():
+    for naam in (ANNA, BRAM):
+        try:
+            pwd.getpwnam(naam)
+        except KeyError:
+            subprocess.run(["useradd", "--create-home", "--shell", "/bin/bash", naam], check=True)
+
+
+def plant_map(tmp):
+    """anna's folder with the word lists and links named like the score file, its lock and a
+    temporary file, pointing at bram's homework; bram starts his game from it."""
+    plant = "/tmp/anna-map"
+    schrijf_werkmap(plant, BRON)
+    geef(plant, ANNA)
+    for pad, _, bestanden in os.walk(plant):
+        os.chmod(pad, 0o755)
+        for b in bestanden:
+            os.chmod(os.path.join(pad, b), 0o644)
+    links = {os.path.join(plant, "Data", n): "/home/bram/huiswerk.txt"
+             for n in ("scores1.dat", "scores1.dat.lock", "scores1.dat.tmp", "scores1.dat.new")}
+    for link, doel in links.items():
+        als_gebruiker(ANNA, os.symlink, doel, link)
+    return plant, links
+
+
+def speel(proef):
+    maak_gebruikers()
+    rechten(PROGRAMMAMAP)
+    # bram's homework, which no save may touch.
+    huiswerk = "/home/bram/huiswerk.txt"
+    als_gebruiker(BRAM, lambda: open(huiswerk, "wb").write(HUISWERK))
+    huiswerk_st = os.stat(huiswerk)
+    plant, links = plant_map(proef.tmp)
+    programmamap_voor = sorted(os.listdir(os.path.join(PROGRAMMAMAP, "Data")))
+
+    scherm = proef.scherm(breedte=2560, hoogte=1024)
+    verwacht = Verwacht(lees_rijen(LEGE_SCORES))
+
+    # 1. anna alone: right, right, wrong, then right. The running scores 1 2 2 3 ... all enter.
+    anna = Speler(proef, scherm, ANNA)
+    anna.starten()
+    patroon = [True, True, False, True, True, True, False, True, True, True]
+    for nummer, juist in enumerate(patroon, 1):
+        anna.antwoord(juist, verwacht, laatste=nummer == len(patroon))
+        controleer(verwacht, f"after anna's answer {nummer}")
+    geladen(anna.prog.pid, PAKKETTEN)
+    anna.afsluiten()
+    geluid(anna.prog.audio)
+
+    # 2. bram alone, from anna's folder with her links: all right, 1 to 10.
+    bram = Speler(proef, scherm, BRAM, werk=plant)
+    bram.starten()
+    for nummer in range(1, 11):
+        bram.antwoord(True, verwacht, laatste=nummer == 10)
+        controleer(verwacht, f"after bram's answer {nummer}")
+    bram.afsluiten()
+    if lees(huiswerk) != HUISWERK or os.stat(huiswerk).st_mtime_ns != huiswerk_st.st_mtime_ns:
+        raise Mislukt("a save went through anna's planted link into bram's homework")
+    for link, doel in links.items():
+        if not os.path.islink(link) or os.readlink(link) != doel:
+            raise Mislukt(f"bram's game replaced anna's planted link {link}")
+    print("bram's saves from anna's folder went to the shared file; his homework and her links are untouched")
+
+    # 3. Both at once: 6 letters, 20 exercises. Every round both answers are judged within a few
+    # milliseconds of each other; anna all right (3 6 9 ...), bram wrong first (0 3 6 ...).
+    anna = Speler(proef, scherm, ANNA, x=0)
+    bram = Speler(proef, scherm, BRAM, x=1280)
+    for speler in (anna, bram):
+        speler.instellen_zes_letters_twintig()
+        speler.starten()
+    for ronde in range(1, 11):
+        anna.typ(True)
+        bram.typ(ronde > 1)
+        scherm.xdotool(*anna.juist_plek(), *bram.juist_plek())
+        verwacht.tegelijk(anna.bod(), bram.bod())
+        anna.bevestig()
+        bram.bevestig()
+        controleer(verwacht, f"after round {ronde} played by both at once")
+
+    # 4. anna's game killed in the middle of the series, if it can be caught there while it holds
+    # its lock on the score file; bram's saves must then go through at once.
+    gevangen = None
+    for poging in range(10):
+        anna.typ(True)
+        bod = anna.bod()
+        gevangen = vang_in_slot(anna)
+        if gevangen:
+            break
+        anna.bevestig()
+        verwacht.tegelijk(bod)
+        controleer(verwacht, f"after anna's answer {11 + poging}")
+    if gevangen:
+        print(f"anna's game stopped while holding: {gevangen}")
+    else:
+        print("NOTE: anna's game was never seen holding a lock (its saves are too quick to catch); "
+              "it is killed between two saves instead")
+    os.kill(int(anna.prog.pid), signal.SIGKILL)
+    anna.prog.proces.wait()
+    if gevangen:
+        verwacht.misschien(bod)
+    wacht("the kernel to release the dead game's lock", lambda: not sloten_op(inodes_van_scores()), 5)
+    controleer(verwacht, "after anna's game was killed")
+
+    for nummer in range(11, 21):
+        bram.typ(True)
+        begin = time.monotonic()
+        scherm.xdotool(*bram.juist_plek())
+        verwacht.tegelijk(bram.bod())
+        bram.bevestig(laatste=nummer == 20, seconden=5)
+        if nummer == 11:
+            print(f"bram's first save after the kill was judged in {time.monotonic() - begin:.2f} s")
+        controleer(verwacht, f"after bram's answer {nummer}")
+    bram.afsluiten()
+
+    # Nothing left behind, nothing changed beside the file.
+    if os.listdir(MAP) != ["scores1.dat"]:
+        raise Mislukt(f"{MAP} holds {sorted(os.listdir(MAP))}, not only scores1.dat")
+    if sorted(os.listdir(os.path.join(PROGRAMMAMAP, "Data"))) != programmamap_voor:
+        raise Mislukt("the games changed the program folder's Data/")
+    gebruiker, groep, modus, _ = eigenaar(SCORES)
+    if (gebruiker, groep, modus) != ("root", "games", 0o660):
+        raise Mislukt(f"after the saves {SCORES} is {gebruiker}:{groep} {modus:o}, not root:games 660")
+    if lees(huiswerk) != HUISWERK:
+        raise Mislukt("bram's homework changed")
+
+
+def main():
+    global PROGRAMMAMAP, BRON, PAKKETTEN
+    argumenten = sys.argv[1:]
+    PAKKETTEN = None
+    if argumenten[:1] == ["--pakketten"] and len(argumenten) > 1:
+        with open(argumenten[1]) as f:
+            PAKKETTEN = {r.strip().split(":")[0] for r in f if r.strip()}
+        argumenten = argumenten[2:]
+    if len(argumenten) != 3:
+        print(__doc__)
+        return 2
+    if os.environ.get("HUTSEL_WEGWERPWORTEL") != "1" or os.geteuid() != 0:
+        print("This test adds users and empties the shared top 10: run it as root in a throwaway root, "
+              "with HUTSEL_WEGWERPWORTEL=1.")
+        return 2
+    PROGRAMMAMAP, BRON, bewaar = argumenten
+    if PAKKETTEN is None:
+        PAKKETTEN = set(subprocess.run(["dpkg-query", "-W", "-f", "${Package}\\n"], capture_output=True,
+                                       text=True, check=True).stdout.split())
+    return bewaakt("gedeelde_scores", bewaar, 900, speel)
+
+
+if __name__ == "__main__":
+    sys.exit(main())
