@@ -17,6 +17,9 @@
 #   HUTSEL_CI_UIT     where the package and the logs of failed tests are left (a new folder
 #                     under /var/tmp)
 set -euo pipefail
+# The braces make bash read the whole script before it runs any of it, so that editing the file
+# during a run cannot change what the run does.
+{
 bron=$(cd "$(dirname "$0")/.." && pwd)
 cache=${HUTSEL_CI_CACHE:-/var/cache/hutsel-ci}
 mirror=${HUTSEL_CI_MIRROR:-http://deb.debian.org/debian}
@@ -90,7 +93,8 @@ EOF
   chmod 755 "$r/usr/sbin/policy-rc.d"
   # A slow mirror gets a few more tries before a stage fails on it.
   printf 'Acquire::Retries "3";\nAcquire::http::Timeout "60";\n' >"$r/etc/apt/apt.conf.d/80hutsel-ci"
-  rm -rf "$r"/var/cache/apt/archives/*.deb "$r"/var/lib/apt/lists/*
+  rm -f "$r"/var/cache/apt/archives/*.deb
+  find "$r/var/lib/apt/lists" -maxdepth 1 -type f -delete
   tar --numeric-owner -C "$r" -cf "$basis.nieuw" .
   mv "$basis.nieuw" "$basis"
   rm -rf "$r"
@@ -155,6 +159,10 @@ nieuwe_wortel() {
   mount -t tmpfs -o mode=0755,nosuid,nodev run "$r/run"
   mkdir -p "$r/run/lock" && chmod 1777 "$r/run/lock"
   mount --bind "$cache/archives" "$r/var/cache/apt/archives"
+  # apt downloads as its own user _apt, into partial/.
+  local apt_uid
+  apt_uid=$(chroot "$r" id -u _apt)
+  install -d -o "$apt_uid" -g root -m 0700 "$r/var/cache/apt/archives/partial" "$r/var/lib/apt/lists/partial"
 }
 
 # Runs a command as root inside a root, with a clean environment.
@@ -207,6 +215,19 @@ stage_B() {
   deb=$(cd "$r/root" && ls hutsel_*_*.deb | grep -v dbgsym)
   echo "built: $deb"
   dpkg-deb -I "$uit/$deb" | sed -n '/Depends:/p'
+  # The layout the game and the installer count on.
+  local inhoud
+  inhoud=$(dpkg-deb -c "$uit/$deb")
+  local regel
+  for regel in '^-rwxr-sr-x root/games .* \./usr/lib/hutsel/hutsel$' \
+               '^lrwxrwxrwx root/root .* \./usr/lib/hutsel/Data/scores1\.dat -> /var/games/hutsel/scores1\.dat$' \
+               '^-rw-r--r-- root/root .* \./usr/share/hutsel/scores1\.dat$' \
+               '^-rwxr-xr-x root/root .* \./usr/games/hutsel$' \
+               '^-rw-r--r-- root/root .* \./usr/lib/hutsel/Data/woorden6letters\.txt$' \
+               '^-rw-r--r-- root/root .* \./usr/share/metainfo/nl\.hutsel\.hutsel\.metainfo\.xml$' \
+               '^-rw-r--r-- root/root .* \./usr/share/icons/hicolor/256x256/apps/hutsel\.png$'; do
+    grep -Eq "$regel" <<<"$inhoud" || { echo "$inhoud" >&2; faal "stage B: the package holds nothing like $regel"; }
+  done
 
   # The checkers come after the build, so that they cannot stand in for a missing Build-Depends.
   in_wortel "$r" apt-get install -y --no-install-recommends lintian desktop-file-utils appstream \
@@ -269,3 +290,5 @@ for s in "${stages[@]}"; do
 done
 echo
 printf '%s\n' "${tijden[@]}"
+exit
+}
