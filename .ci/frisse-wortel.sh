@@ -138,6 +138,8 @@ nieuwe_wortel() {
   wortels+=("$r")
   wortel=$r
   tar --numeric-owner -C "$r" -xpf "$basis"
+  # mktemp made it 0700; as /, every user must be able to pass through it.
+  chmod 0755 "$r"
   cp /etc/resolv.conf "$r/etc/resolv.conf"
   mount -t proc proc "$r/proc"
   mount -t sysfs sysfs "$r/sys"
