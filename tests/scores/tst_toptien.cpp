@@ -14,6 +14,7 @@
 #include <QThread>
 #include <cmath>
 #include <optional>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -550,6 +551,58 @@ private slots:
         const Speler gewoon = Speel(Als(alleenBestand) + QStringList{"voegin", pad, "Anneke-Marieke", "30", "1", "1", "1"});
         QCOMPARE(gewoon.status, 0);
         QVERIFY(LeesBytes(pad).startsWith("\"Anneke-Marieke\",30,1\r\n\"Piet\",20,2\r\n"));
+    }
+
+    // The same on a real file system that is full: a small tmpfs, filled to the last page.
+    // A new file beside the old one finds no room and goes; the old bytes stay. The old file
+    // rewritten in place needs no more room than its own last page has, so that save still
+    // goes through on the full disk.
+    void volleSchijfEcht_data()
+    {
+        QTest::addColumn<bool>("alleenBestand");
+        QTest::addColumn<bool>("bewaard");
+        QTest::newRow("a new file beside the old one") << false << false;
+        QTest::newRow("the old file rewritten in place") << true << true;
+    }
+    void volleSchijfEcht()
+    {
+        QFETCH(bool, alleenBestand);
+        QFETCH(bool, bewaard);
+        QTemporaryDir koppel;
+        const QByteArray punt = QFile::encodeName(koppel.path());
+        if (::mount("tmpfs", punt.constData(), "tmpfs", 0, "size=64k,mode=0777") != 0)
+            QSKIP("mounting a small tmpfs needs root");
+        struct Ontkoppel {
+            QByteArray punt;
+            ~Ontkoppel() { ::umount2(punt.constData(), MNT_DETACH); }
+        } ontkoppel{punt};
+        const QString map = koppel.filePath(QStringLiteral("Data"));
+        QVERIFY(QDir().mkdir(map));
+        const QString pad = map + QStringLiteral("/scores1.dat");
+        QByteArray oud;
+        for (int score = 20; score > 10; --score)
+            oud += QStringLiteral("\"Piet\",%1,2\r\n").arg(score).toLatin1();
+        SchrijfBytes(pad, oud);
+        {
+            QFile vuller(koppel.filePath(QStringLiteral("vol")));
+            QVERIFY(vuller.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray blok(4096, 'x');
+            while (vuller.write(blok) == blok.size()) {
+            }
+        }
+        if (alleenBestand)
+            AlleenBestandSchrijfbaar(map, pad);
+        const Speler s = Speel(Als(alleenBestand) + QStringList{"voegin", pad, "Anneke-Marieke", "30", "1", "1", "1"});
+        QVERIFY(QFile::setPermissions(map, QFileDevice::Permissions(0x7777)));
+        if (bewaard) {
+            QVERIFY2(s.status == 0, s.fouten.constData());
+            QVERIFY(LeesBytes(pad).startsWith("\"Anneke-Marieke\",30,1\r\n\"Piet\",20,2\r\n"));
+        } else {
+            QCOMPARE(s.status, 2);
+            QVERIFY2(s.fouten.contains("het bestand kan niet geschreven worden (de schijf is vol)"), s.fouten.constData());
+            QCOMPARE(LeesBytes(pad), oud);
+        }
+        QCOMPARE(Inhoud(map), QStringList{"scores1.dat"});
     }
 
     // The new file's name is fixed, so a game killed between writing and renaming leaves at
