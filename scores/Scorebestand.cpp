@@ -236,6 +236,11 @@ bool Bestand::OpenEnVergrendel(int wachtMs, int gedeeld)
         pauzeMs = std::min(pauzeMs * 2, 50);
         return true;
     };
+    const auto slotFout = [&](int e) {
+        return e == EAGAIN || e == EACCES
+                   ? Fout{pad_, QStringLiteral("een ander spel houdt de scores nog vast (%1 seconden gewacht)").arg(wachtMs / 1000.0)}
+                   : Mislukt(QStringLiteral("het slot op de scores kan niet gezet worden"), e);
+    };
 
     // The shared file that start-up opened with the group's rights: used when the path leads to
     // it (the package's link), so that the rights stay with that one handle.
@@ -254,8 +259,7 @@ bool Bestand::OpenEnVergrendel(int wachtMs, int gedeeld)
                     return true;
                 if ((e != EAGAIN && e != EACCES) || !wacht()) {
                     Sluit(fd_);
-                    fout_ = e == EAGAIN || e == EACCES ? Fout{pad_, QStringLiteral("een ander spel houdt de scores nog vast (%1 seconden gewacht)").arg(wachtMs / 1000.0)}
-                                                       : Mislukt(QStringLiteral("het slot op de scores kan niet gezet worden"), e);
+                    fout_ = slotFout(e);
                     return false;
                 }
             }
@@ -292,8 +296,7 @@ bool Bestand::OpenEnVergrendel(int wachtMs, int gedeeld)
         Sluit(g.fd);
         Sluit(g.map);
         if ((e != EAGAIN && e != EACCES) || !wacht()) {
-            fout_ = e == EAGAIN || e == EACCES ? Fout{pad_, QStringLiteral("een ander spel houdt de scores nog vast (%1 seconden gewacht)").arg(wachtMs / 1000.0)}
-                                               : Mislukt(QStringLiteral("het slot op de scores kan niet gezet worden"), e);
+            fout_ = slotFout(e);
             return false;
         }
     }
