@@ -1,5 +1,7 @@
+#include "app/GedeeldeScores.h"
 #include "app/Toepassing.h"
 #include "app/frmIntro.h"
+#include "scores/ScoreRonde.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -7,6 +9,9 @@
 
 int main(int argc, char* argv[])
 {
+    // First of all, before anything reads the environment or loads a library.
+    ScoreRonde::gedeeldeScores = OpenGedeeldeScoresEnLaatGroepLos();
+
     const bool heeftScherm = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
     if (!heeftScherm) {
         std::fprintf(stderr,

@@ -2,7 +2,7 @@
 // lock, read, enter the score, write (on the disk before the rename: fdatasync included), read
 // back. `ronde` is the usual QBENCHMARK average; `mediaan` times 201 single cycles and reports
 // their median (and the 10th and 90th percentiles on the side).
-#include "scores/TopTien.h"
+#include "scores/Scorebestand.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -32,10 +32,10 @@ struct Bestand {
     // Every cycle enters a new best score, so every cycle moves all rows and writes them.
     bool Ronde()
     {
-        const TopTien::Slot slot(pad);
-        return slot.Vast() && !TopTien::Laad(pad, tabel) &&
+        TopTien::Bestand bestand(pad);
+        return bestand.Open() && !TopTien::Laad(bestand, tabel) &&
                TopTien::VoegIn(tabel, QStringLiteral("vriendje"), ++punten, 1) == 1 &&
-               !TopTien::Bewaar(pad, tabel) && !TopTien::Laad(pad, tabel);
+               !TopTien::Bewaar(bestand, tabel) && !TopTien::Laad(bestand, tabel);
     }
 };
 

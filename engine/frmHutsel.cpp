@@ -429,7 +429,7 @@ void frmHutsel::cmdControleer_Click()
         cmdOpnieuw->setEnabled(true);
     }
 
-    ScoreRonde ronde; // holds the lock on the score file from the first read to the last
+    const ScoreRonde ronde; // holds the score file open and locked from the first read to the last
     LaadScores();
     VoegScoreIn();
     BewaarScores();

@@ -10,9 +10,9 @@ ScoreRonde::ScoreRonde() : vorige_(huidige_)
         mislukt_ = vorige_->mislukt_;
         return;
     }
-    slot_ = std::make_unique<TopTien::Slot>(Pad(), wachtMs);
-    if (!slot_->Vast())
-        Meld(slot_->fout());
+    bestand_ = std::make_unique<TopTien::Bestand>(Pad(), wachtMs, gedeeldeScores);
+    if (!bestand_->Open())
+        Meld(bestand_->fout());
 }
 
 ScoreRonde::~ScoreRonde()
@@ -25,10 +25,19 @@ bool ScoreRonde::Verder()
     return !huidige_ || !huidige_->mislukt_;
 }
 
+TopTien::Bestand& ScoreRonde::Bestand()
+{
+    ScoreRonde* r = huidige_;
+    while (!r->bestand_)
+        r = r->vorige_;
+    return *r->bestand_;
+}
+
 void ScoreRonde::Meld(const TopTien::Fout& fout)
 {
-    if (huidige_)
-        huidige_->mislukt_ = true;
+    // The whole chain: a step that runs in a cycle of its own inside the main cycle stops both.
+    for (ScoreRonde* r = huidige_; r; r = r->vorige_)
+        r->mislukt_ = true;
     Toolkit::DataFout(fout.bestand, fout.reden);
 }
 

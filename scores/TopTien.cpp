@@ -2,13 +2,9 @@
 
 #include "app/Algemeen.h"
 
-#include <QDateTime>
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QFileInfo>
+#include "app/Grenzen.h"
+
 #include <QLocale>
-#include <QSaveFile>
-#include <QThread>
 #include <algorithm>
 #include <cmath>
 
@@ -86,32 +82,20 @@ private:
     qsizetype p_ = 0;
 };
 
-// QLockFile creates a lock file first and writes its owner's details into it a moment later.
-// A program that dies in between leaves a lock file without details, which QLockFile would only
-// take over once it is older than the abandon time, stalling every other player that long; its
-// own removal lock (".rmlock") has the same gap and a fixed 30 seconds. Such a file that has
-// stayed without details this long has no living owner, and removeStaleLockFile() still refuses
-// a file that a living owner holds.
-constexpr qint64 kKaalMs = 500;
-
-void RuimKaalSlotOp(const QString& pad)
-{
-    const QFileInfo info(pad);
-    if (!info.exists())
-        return;
-    QLockFile slot(pad);
-    if (slot.getLockInfo(nullptr, nullptr, nullptr))
-        return; // an owner on record: QLockFile judges it itself
-    if (qAbs(info.lastModified().msecsTo(QDateTime::currentDateTime())) < kKaalMs)
-        return;
-    slot.removeStaleLockFile();
-}
-
 } // namespace
 
 Gelezen LeesRecords(QStringView tekst)
 {
     Gelezen g;
+    for (qsizetype i = 0; i < tekst.size(); ++i) {
+        const QChar c = tekst[i];
+        if (c.category() == QChar::Other_Control && c != u'\t' && !IsRegeleinde(c)) {
+            g.reden = QStringLiteral("het is geen tekst: teken %1 is een stuurteken (U+%2)")
+                          .arg(i + 1)
+                          .arg(c.unicode(), 4, 16, QLatin1Char('0'));
+            return g;
+        }
+    }
     Lezer lezer(tekst);
     while (g.records.size() < kRijen) {
         lezer.SlaLegeRegelsOver();
@@ -122,6 +106,12 @@ Gelezen LeesRecords(QStringView tekst)
         lezer.Veld(naam);
         if (!lezer.Veld(score) || !lezer.Veld(niveau)) {
             g.reden = QStringLiteral("score %1 is onvolledig: het bestand houdt op voor naam, score en niveau").arg(nr);
+            return g;
+        }
+        if (naam.size() > Grenzen::kNaamTekens) {
+            g.reden = QStringLiteral("score %1 heeft een naam van meer dan %2 tekens, en zo lang is geen naam die het spel bewaart")
+                          .arg(nr)
+                          .arg(Grenzen::kNaamTekens);
             return g;
         }
         Record r{naam, LeidendGetal(score), LeidendGetal(niveau)};
@@ -197,6 +187,9 @@ QString OpslagNaam(const QString& naam)
             continue;
         schoon += c;
     }
+    // Cut whole characters only: a letter outside the basic plane takes two code units.
+    if (schoon.size() > Grenzen::kNaamTekens)
+        schoon.truncate(Grenzen::kNaamTekens - (schoon[Grenzen::kNaamTekens - 1].isHighSurrogate() ? 1 : 0));
     return schoon;
 }
 
@@ -250,16 +243,8 @@ int VoegIn(const Tabel& t, const QString& naam, double score, double niveau)
     return r;
 }
 
-Fout Laad(const QString& pad, const Tabel& t)
+Fout ZetInTabel(const QString& pad, const QByteArray& bytes, const Tabel& t)
 {
-    QFile bestand(pad);
-    if (!bestand.exists())
-        return {pad, QStringLiteral("het bestand bestaat niet")};
-    if (!bestand.open(QIODevice::ReadOnly))
-        return {pad, QStringLiteral("het bestand kan niet gelezen worden (%1)").arg(bestand.errorString())};
-    const QByteArray bytes = bestand.readAll();
-    if (bestand.error() != QFileDevice::NoError)
-        return {pad, QStringLiteral("het bestand kan niet gelezen worden (%1)").arg(bestand.errorString())};
     const Gelezen gelezen = LeesBestandsinhoud(bytes);
     if (!gelezen.ok())
         return {pad, gelezen.reden};
@@ -271,70 +256,5 @@ Fout Laad(const QString& pad, const Tabel& t)
     }
     return {};
 }
-
-Fout Bewaar(const QString& pad, const Tabel& t)
-{
-    const auto mislukt = [&pad](const QFileDevice& f) {
-        return Fout{pad, QStringLiteral("het bestand kan niet geschreven worden (%1)").arg(f.errorString())};
-    };
-    QSaveFile bestand(pad);
-    if (!bestand.open(QIODevice::WriteOnly))
-        return mislukt(bestand);
-    const QByteArray bytes = Bestandsinhoud(t);
-    // commit() puts the new content on the disk (fdatasync) before the rename makes it the score
-    // file, so a power cut right after the rename cannot leave an empty file under the old name.
-    if (bestand.write(bytes) != bytes.size()) {
-        const Fout fout = mislukt(bestand);
-        bestand.cancelWriting();
-        return fout;
-    }
-    if (!bestand.commit())
-        return mislukt(bestand);
-    return {};
-}
-
-QString SlotPad(const QString& pad)
-{
-    return pad + QStringLiteral(".lock");
-}
-
-Slot::Slot(const QString& pad, int wachtMs, int verlatenMs) : slot_(SlotPad(pad))
-{
-    slot_.setStaleLockTime(verlatenMs);
-    // Our own short steps rather than tryLock(wachtMs): another cycle holds the lock for a few
-    // milliseconds, and QLockFile's own first pause is 100.
-    const QDeadlineTimer tijd(wachtMs);
-    int pauzeMs = 2;
-    for (;;) {
-        if (slot_.tryLock(0))
-            return;
-        if (slot_.error() != QLockFile::LockFailedError)
-            break;
-        // QLockFile guards the removal of a stale lock with a lock of its own (".rmlock"), and
-        // that one with another: a player killed amid any of them leaves an empty file that
-        // QLockFile would only overrule after its own 30 s. Clear the whole chain.
-        for (QString p = SlotPad(pad); QFileInfo::exists(p); p += QStringLiteral(".rmlock"))
-            RuimKaalSlotOp(p);
-        if (tijd.hasExpired())
-            break;
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(pauzeMs, tijd.remainingTime())));
-        pauzeMs = std::min(pauzeMs * 2, 50);
-    }
-    QString reden;
-    switch (slot_.error()) {
-    case QLockFile::LockFailedError:
-        reden = QStringLiteral("een ander spel houdt de scores nog vast (%1 seconden gewacht)").arg(wachtMs / 1000.0);
-        break;
-    case QLockFile::PermissionError:
-        reden = QStringLiteral("het slot op de scores kan niet gemaakt worden: geen toegang tot de map");
-        break;
-    default:
-        reden = QStringLiteral("het slot op de scores kan niet gemaakt worden");
-        break;
-    }
-    fout_ = {SlotPad(pad), reden};
-}
-
-Slot::~Slot() = default; // QLockFile lets go of a lock it holds
 
 } // namespace TopTien

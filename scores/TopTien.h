@@ -5,7 +5,6 @@
 // Failures are returned, never shown: the screens report them.
 #include <QByteArray>
 #include <QList>
-#include <QLockFile>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -14,11 +13,10 @@ namespace TopTien {
 
 inline constexpr int kRijen = 10;
 
-// How long a cycle waits for another player's cycle, and after how long a lock that was never
-// released counts as abandoned. A cycle normally holds the lock for milliseconds; waiting longer
-// than the abandon time means a hung holder is overruled rather than ending this game.
+// How long a cycle waits for another player's cycle. A cycle holds the lock for milliseconds, and
+// the kernel lets go of the lock of a game that ends in any way, so only a game that hangs
+// amid a cycle can make another wait this long.
 inline constexpr int kWachtMs = 12000;
-inline constexpr int kVerlatenMs = 10000;
 
 // Three parallel arrays of rows 1 to 10, best first; row 0 is never used. The main screen and
 // the scores screen each keep their own.
@@ -52,7 +50,8 @@ struct Gelezen {
 // Reads records: fields separated by a comma or a line end, three to a record (name, score,
 // level); a field that starts with a double quote runs to the next one; blanks in front of a
 // field are skipped; blank lines between records are passed over. A record that ends before its
-// three fields makes the file broken.
+// three fields, a control character other than a tab or a line end, and a name longer than the
+// game ever stores make the file broken: such a file was not written by the game.
 Gelezen LeesRecords(QStringView tekst);
 // The same, from the bytes of a file: UTF-8, or Windows-1252 for a file that is not valid UTF-8.
 Gelezen LeesBestandsinhoud(const QByteArray& bytes);
@@ -66,8 +65,8 @@ double LeidendGetal(QStringView tekst);
 // before a fraction.
 QString GetalTekst(double waarde);
 
-// The name as a record can hold it: without double quotes (nothing is escaped) and without
-// control characters (a line end would split the record).
+// The name as a record can hold it: without double quotes (nothing is escaped), without
+// control characters (a line end would split the record), and no longer than the reader takes.
 QString OpslagNaam(const QString& naam);
 
 // One record as stored, CR LF included, and the ten records of a whole file, in UTF-8.
@@ -83,34 +82,8 @@ QStringList Regels(const Tabel& t);
 // the rows below move down and the old row 10 drops out. Returns the row, or 0.
 int VoegIn(const Tabel& t, const QString& naam, double score, double niveau);
 
-// Reads the file into rows 1 upward; rows the file does not reach keep their values. On a
-// failure the table is left as it was.
-Fout Laad(const QString& pad, const Tabel& t);
-
-// Writes rows 1 to 10 whole or not at all: a temporary file in the same folder, flushed to disk,
-// then renamed over the old one. A crash at any moment leaves the old file or the new one.
-Fout Bewaar(const QString& pad, const Tabel& t);
-
-// The lock file beside the score file.
-QString SlotPad(const QString& pad);
-
-// Holds the lock file beside the score file for as long as it lives, so that two players'
-// read-enter-write cycles cannot interleave and lose each other's scores. Waits at most
-// `wachtMs`. A lock left by a process that has died, one that a process died while creating, or
-// one held longer than `verlatenMs` is taken over.
-class Slot {
-public:
-    explicit Slot(const QString& pad, int wachtMs = kWachtMs, int verlatenMs = kVerlatenMs);
-    ~Slot();
-    Slot(const Slot&) = delete;
-    Slot& operator=(const Slot&) = delete;
-
-    bool Vast() const { return !fout_; }
-    const Fout& fout() const { return fout_; }
-
-private:
-    QLockFile slot_;
-    Fout fout_;
-};
+// Puts the records of a score file's bytes into rows 1 upward; rows the file does not reach keep
+// their values. On a broken file the table is left as it was and the failure names `pad`.
+Fout ZetInTabel(const QString& pad, const QByteArray& bytes, const Tabel& t);
 
 } // namespace TopTien

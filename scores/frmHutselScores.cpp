@@ -1,11 +1,11 @@
 // The main screen's operations on the top-10 table. They run as one cycle after every judged
-// answer, inside a ScoreRonde that holds the lock on the score file; a step after a failure
+// answer, inside a ScoreRonde that holds the score file open and locked; a step after a failure
 // does nothing.
 #include "engine/frmHutsel.h"
 
 #include "app/Algemeen.h"
 #include "scores/ScoreRonde.h"
-#include "scores/TopTien.h"
+#include "scores/Scorebestand.h"
 #include "scores/frmScores1.h"
 
 #include <QListWidget>
@@ -19,6 +19,7 @@ TopTien::Tabel TabelVan(frmHutsel& f)
 
 void frmHutsel::LaadScores()
 {
+    const ScoreRonde ronde; // the cycle under way, or one of its own
     if (!ScoreRonde::Verder())
         return;
     // The first use loads the scores screen hidden; its own load reads the file once.
@@ -26,7 +27,7 @@ void frmHutsel::LaadScores()
     if (!ScoreRonde::Verder())
         return;
     lijst->clear();
-    if (const TopTien::Fout fout = TopTien::Laad(ScoreRonde::Pad(), TabelVan(*this))) {
+    if (const TopTien::Fout fout = TopTien::Laad(ScoreRonde::Bestand(), TabelVan(*this))) {
         ScoreRonde::Meld(fout);
         return;
     }
@@ -44,8 +45,9 @@ void frmHutsel::VoegScoreIn()
 
 void frmHutsel::BewaarScores()
 {
+    const ScoreRonde ronde;
     if (!ScoreRonde::Verder())
         return;
-    if (const TopTien::Fout fout = TopTien::Bewaar(ScoreRonde::Pad(), TabelVan(*this)))
+    if (const TopTien::Fout fout = TopTien::Bewaar(ScoreRonde::Bestand(), TabelVan(*this)))
         ScoreRonde::Meld(fout);
 }

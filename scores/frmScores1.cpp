@@ -99,7 +99,11 @@ void frmScores1::VulScorelijst()
 {
     const TopTien::Tabel tabel{TopNamen, TopScores, TopNiveaus};
     lstScores->clear();
-    if (const TopTien::Fout fout = TopTien::Laad(ScoreRonde::Pad(), tabel)) {
+    // Inside the main screen's cycle this reads the file it holds; on its own, a cycle of one read.
+    const ScoreRonde ronde;
+    if (!ScoreRonde::Verder())
+        return;
+    if (const TopTien::Fout fout = TopTien::Laad(ScoreRonde::Bestand(), tabel)) {
         ScoreRonde::Meld(fout);
         return;
     }

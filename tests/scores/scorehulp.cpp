@@ -1,17 +1,28 @@
 // A second player, for the tests that need one in another process:
-//   scorehulp voegin PAD NAAM EERSTE STAP AANTAL ZAAD   enters AANTAL scores EERSTE, EERSTE+STAP, ...
-//                                                        in an order shuffled by ZAAD, one full
-//                                                        locked cycle each
-//   scorehulp schrijf PAD                                prints "klaar", then runs cycles until killed,
-//                                                        printing "rond" after each
-//   scorehulp houd PAD                                   takes the lock, prints "vast", waits to be killed
-#include "scores/TopTien.h"
+//   scorehulp [--als UID] voegin PAD NAAM EERSTE STAP AANTAL ZAAD
+//                            enters AANTAL scores EERSTE, EERSTE+STAP, ... in an order shuffled
+//                            by ZAAD, one full locked cycle each
+//   scorehulp [--als UID] schrijf PAD   prints "klaar", then runs cycles until killed, printing
+//                            "rond" after each
+//   scorehulp [--als UID] houd PAD      opens and locks the file, prints "vast", waits to be killed
+//   scorehulp [--als UID] vol PAD NAAM SCORE
+//                            one cycle entering NAAM with SCORE while the file may not grow
+//                            (as on a full disk); prints the failure and exits 3 when the save fails
+//   --als UID               plays as that user (and its own group), as another account on the
+//                            computer would; only root can do that
+#include "scores/Scorebestand.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QThread>
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <random>
+#include <string>
+#include <string_view>
+#include <sys/resource.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -21,24 +32,24 @@ double scores[TopTien::kRijen + 1] = {};
 double niveaus[TopTien::kRijen + 1] = {};
 const TopTien::Tabel tabel{namen, scores, niveaus};
 
-int Mislukt(const TopTien::Fout& fout)
+int Mislukt(const TopTien::Fout& fout, int status = 2)
 {
     std::fprintf(stderr, "%s: %s\n", qPrintable(fout.bestand), qPrintable(fout.reden));
-    return 2;
+    return status;
 }
 
 // What the main screen does after a judged answer.
-int Ronde(const QString& pad, const QString& naam, double score)
+int Ronde(const QString& pad, const QString& naam, double score, int statusBijBewaren = 2)
 {
-    const TopTien::Slot slot(pad);
-    if (!slot.Vast())
-        return Mislukt(slot.fout());
-    if (const auto fout = TopTien::Laad(pad, tabel))
+    TopTien::Bestand bestand(pad);
+    if (!bestand.Open())
+        return Mislukt(bestand.fout());
+    if (const auto fout = TopTien::Laad(bestand, tabel))
         return Mislukt(fout);
     TopTien::VoegIn(tabel, naam, score, 1);
-    if (const auto fout = TopTien::Bewaar(pad, tabel))
-        return Mislukt(fout);
-    if (const auto fout = TopTien::Laad(pad, tabel))
+    if (const auto fout = TopTien::Bewaar(bestand, tabel))
+        return Mislukt(fout, statusBijBewaren);
+    if (const auto fout = TopTien::Laad(bestand, tabel))
         return Mislukt(fout);
     return 0;
 }
@@ -47,6 +58,16 @@ int Ronde(const QString& pad, const QString& naam, double score)
 
 int main(int argc, char** argv)
 {
+    if (argc > 2 && std::string_view(argv[1]) == "--als") {
+        const auto uid = static_cast<uid_t>(std::stoul(argv[2]));
+        if (setresgid(uid, uid, uid) != 0 || setresuid(uid, uid, uid) != 0) {
+            std::perror("scorehulp --als");
+            return 4;
+        }
+        argv[2] = argv[0];
+        argv += 2;
+        argc -= 2;
+    }
     QCoreApplication app(argc, argv);
     const QStringList a = app.arguments();
     if (a.size() == 8 && a[1] == u"voegin") {
@@ -70,14 +91,26 @@ int main(int argc, char** argv)
         }
     }
     if (a.size() == 3 && a[1] == u"houd") {
-        const TopTien::Slot slot(a[2]);
-        if (!slot.Vast())
-            return Mislukt(slot.fout());
+        const TopTien::Bestand bestand(a[2]);
+        if (!bestand.Open())
+            return Mislukt(bestand.fout());
         std::puts("vast");
         std::fflush(stdout);
         for (;;)
             QThread::sleep(60);
     }
-    std::fprintf(stderr, "gebruik: scorehulp voegin|schrijf|houd PAD ...\n");
+    if (a.size() == 5 && a[1] == u"vol") {
+        // The kernel refuses to let a file grow past this size, with EFBIG, as a full disk
+        // refuses with ENOSPC: the same write path fails at the same place.
+        std::signal(SIGXFSZ, SIG_IGN);
+        QFile bestaand(a[2]);
+        const rlimit grens{static_cast<rlim_t>(bestaand.size()), static_cast<rlim_t>(bestaand.size())};
+        if (setrlimit(RLIMIT_FSIZE, &grens) != 0) {
+            std::perror("setrlimit");
+            return 4;
+        }
+        return Ronde(a[2], a[3], a[4].toDouble(), 3);
+    }
+    std::fprintf(stderr, "gebruik: scorehulp [--als UID] voegin|schrijf|houd|vol PAD ...\n");
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "app/frmEinde.h"
 #include "engine/frmHutsel.h"
 #include "scores/ScoreRonde.h"
+#include "scores/Scorebestand.h"
 #include "scores/TopTien.h"
 #include "scores/frmScores1.h"
 
@@ -14,12 +15,16 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QLockFile>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <optional>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -276,45 +281,82 @@ private slots:
     void bestandFout_data()
     {
         QTest::addColumn<QString>("geval");
-        QTest::addColumn<QString>("bestand");
         QTest::addColumn<QString>("reden");
-        QTest::newRow("missing") << "ontbreekt" << "scores1.dat" << "het bestand bestaat niet";
-        QTest::newRow("a record cut short") << "kapot" << "scores1.dat" << "score 2 is onvolledig";
-        QTest::newRow("lock held") << "slot" << "scores1.dat.lock" << "een ander spel houdt de scores nog vast";
+        QTest::newRow("missing") << "ontbreekt" << "het bestand bestaat niet";
+        QTest::newRow("a record cut short") << "kapot" << "score 2 is onvolledig";
+        QTest::newRow("binary garbage") << "rommel" << "het is geen tekst";
+        QTest::newRow("a name no game writes") << "langeNaam" << "score 1 heeft een naam van meer dan 100 tekens";
+        QTest::newRow("larger than any top 10") << "groot" << "het bestand is groter dan 16 KB";
+        QTest::newRow("a named pipe") << "fifo" << "het is geen gewoon bestand";
+        QTest::newRow("a link to /dev/zero") << "nul" << "het is geen gewoon bestand";
+        QTest::newRow("a folder") << "map" << "het is een map";
+        QTest::newRow("a link another user planted") << "koppeling" << "een koppeling die een andere gebruiker heeft gemaakt";
+        QTest::newRow("held by another game") << "slot" << "een ander spel houdt de scores nog vast";
     }
+    // Every way the score file can be broken or barred ends the game with the file and the true
+    // reason, at once, and nothing is written over it.
     void bestandFout()
     {
         QFETCH(QString, geval);
-        QFETCH(QString, bestand);
         QFETCH(QString, reden);
         Omgeving o;
         const QString pad = ScorePad(o);
+        const QByteArray goed = "\"Els\",14,2\r\n";
         if (geval == u"kapot")
-            Schrijf(pad, "\"Els\",14,2\r\n\"Jan\",12\r\n");
-        else if (geval == u"slot")
+            Schrijf(pad, goed + "\"Jan\",12\r\n");
+        else if (geval == u"rommel")
+            Schrijf(pad, goed + QByteArray("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + goed);
+        else if (geval == u"langeNaam")
+            Schrijf(pad, '"' + QByteArray(101, 'a') + "\",14,2\r\n");
+        else if (geval == u"groot")
+            Schrijf(pad, goed.repeated(2000));
+        else if (geval == u"fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(pad).constData(), 0666), 0);
+        else if (geval == u"nul")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), pad));
+        else if (geval == u"map")
+            QVERIFY(QDir().mkpath(pad));
+        else if (geval == u"slot" || geval == u"koppeling")
             o.KopieerData(QStringLiteral("Data/scores1.dat"));
-        const QByteArray voor = Lees(pad);
-        QLockFile ander(TopTien::SlotPad(pad));
+        QString huiswerk;
+        if (geval == u"koppeling") {
+            if (::geteuid() != 0)
+                QSKIP("only root can plant a link in another user's name");
+            huiswerk = o.ProgrammaMap() + QStringLiteral("/huiswerk.txt");
+            Schrijf(huiswerk, "mijn huiswerk\n");
+            QVERIFY(QFile::remove(pad));
+            QVERIFY(QFile::link(huiswerk, pad));
+            QCOMPARE(::lchown(QFile::encodeName(pad).constData(), 65534, 65534), 0);
+        }
+        const bool gewoon = QFileInfo(pad).isFile() || !QFileInfo::exists(pad);
+        const QByteArray voor = gewoon ? Lees(pad) : QByteArray();
+        std::optional<TopTien::Bestand> ander;
         const int wacht = ScoreRonde::wachtMs;
-        ScoreRonde::wachtMs = 200;
-        if (geval == u"slot")
-            QVERIFY(ander.tryLock(0));
+        ScoreRonde::wachtMs = 300;
+        if (geval == u"slot") {
+            ander.emplace(pad);
+            QVERIFY(ander->Open());
+        }
 
+        QElapsedTimer klok;
+        klok.start();
         frmHutsel& f = StartReeks(o);
         Antwoord(f, true);
         ScoreRonde::wachtMs = wacht;
+        QVERIFY2(klok.elapsed() < 2000, "a broken score file must not hold the game up");
 
         QCOMPARE(o.dialogen.Titels(), (QStringList{"PRIMA !", kTitel}));
         const OpgenomenBericht& b = o.dialogen.berichten.last();
         QCOMPARE(b.icoon, Toolkit::Icoon::Fout);
-        QVERIFY2(b.tekst.contains(QDir::toNativeSeparators(o.ProgrammaMap() + "/Data/" + bestand) + " kan niet"),
-                 qPrintable(b.tekst));
+        QVERIFY2(b.tekst.contains(QDir::toNativeSeparators(pad) + " kan niet"), qPrintable(b.tekst));
         QVERIFY2(b.tekst.contains(reden), qPrintable(b.tekst));
         QCOMPARE(o.eindes, QList<int>{1});
-        // The steps after the failure did not run.
+        // The steps after the failure did not run, and nothing was written.
         QVERIFY(SpelerNaam.isEmpty());
-        QCOMPARE(Lees(pad), voor);
-        QCOMPARE(QFile::exists(TopTien::SlotPad(pad)), geval == u"slot");
+        if (gewoon)
+            QCOMPARE(Lees(pad), voor);
+        if (!huiswerk.isEmpty())
+            QCOMPARE(Lees(huiswerk), QByteArray("mijn huiswerk\n"));
     }
 };
 

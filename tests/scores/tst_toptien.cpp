@@ -1,17 +1,22 @@
 // The top-10 table and its file without a screen: entering a score, the top-10 line, the bytes of
 // the file, the reader, and the file under a crash and under two players at once.
+#include "scores/Scorebestand.h"
 #include "scores/TopTien.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <cmath>
+#include <optional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +44,62 @@ void SchrijfBytes(const QString& pad, const QByteArray& bytes)
 }
 
 const QByteArray kLeeg = QByteArray(R"("",0,0)" "\r\n").repeated(10);
+
+// One save through an opened and locked file, as a cycle makes it.
+TopTien::Fout BewaarPad(const QString& pad, const TopTien::Tabel& t)
+{
+    TopTien::Bestand bestand(pad, 250);
+    if (!bestand.Open())
+        return bestand.fout();
+    return TopTien::Bewaar(bestand, t);
+}
+
+ino_t Inode(const QString& pad)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(pad).constData(), &st) == 0 ? st.st_ino : 0;
+}
+
+QStringList Inhoud(const QString& map)
+{
+    return QDir(map).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+// Another account on this computer, for the tests that need one: root can play as nobody; any
+// other user plays as himself, whose rights the kernel checks all the same.
+constexpr uid_t kAnder = 65534;
+bool AlsRoot()
+{
+    return ::geteuid() == 0;
+}
+QStringList Als(bool anderGebruiker)
+{
+    return anderGebruiker && AlsRoot() ? QStringList{"--als", QString::number(kAnder)} : QStringList{};
+}
+
+// Makes the folder one that the player may not write, with a file everyone may write: then only
+// a rewrite in place is left.
+void AlleenBestandSchrijfbaar(const QString& map, const QString& pad)
+{
+    QVERIFY(QFile::setPermissions(pad, QFileDevice::Permissions(0x6666)));
+    QVERIFY(QFile::setPermissions(map, QFileDevice::Permissions(0x5555)));
+}
+
+struct Speler {
+    int status = -1;
+    QByteArray fouten;
+};
+Speler Speel(const QStringList& argumenten, int ms = 60000)
+{
+    QProcess hulp;
+    hulp.start(QStringLiteral(SCOREHULP), argumenten);
+    Speler s;
+    if (!hulp.waitForFinished(ms) || hulp.exitStatus() != QProcess::NormalExit)
+        return s;
+    s.status = hulp.exitCode();
+    s.fouten = hulp.readAllStandardError();
+    return s;
+}
 
 QString Rij(const TopTien::Record& r)
 {
@@ -197,7 +258,7 @@ private slots:
     }
 
     // The file byte for byte: quoted name, score, level, CR LF; UTF-8; quotes and control
-    // characters left out of the name.
+    // characters left out of the name, and a name cut to what the reader takes.
     void schrijven()
     {
         Tafel t;
@@ -213,20 +274,23 @@ private slots:
         t.namen[4] = QStringLiteral("A\tB\rC\nD\x7f" "E\u0085F");
         t.scores[4] = 2.5;
         t.niveaus[4] = 1;
+        t.namen[5] = QString(99, u'x') + QStringLiteral("\U0001F600\U0001F600");
+        t.scores[5] = 1;
+        t.niveaus[5] = 1;
         const QByteArray verwacht = QByteArray("\"Els\",14,2\r\n"
                                                "\"Zo\xC3\xAB\",12,3\r\n"
                                                "\"Jan de Vries, jr.\",9,1\r\n"
-                                               "\"ABCDEF\",2.5,1\r\n") +
-                                    QByteArray(R"("",0,0)" "\r\n").repeated(6);
+                                               "\"ABCDEF\",2.5,1\r\n\"") +
+                                    QByteArray(99, 'x') + "\",1,1\r\n" + QByteArray(R"("",0,0)" "\r\n").repeated(5);
         QCOMPARE(TopTien::Bestandsinhoud(t.tabel()), verwacht);
 
         QTemporaryDir map;
         const QString pad = map.filePath(QStringLiteral("scores1.dat"));
         SchrijfBytes(pad, kLeeg);
-        QVERIFY(!TopTien::Bewaar(pad, t.tabel()));
+        QVERIFY(!BewaarPad(pad, t.tabel()));
         QCOMPARE(LeesBytes(pad), verwacht);
         // Only the score file is left in the folder: no temporary file stays behind.
-        QCOMPARE(QDir(map.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"scores1.dat"});
+        QCOMPARE(Inhoud(map.path()), QStringList{"scores1.dat"});
 
         // Read back, the names are what the file could hold.
         Tafel terug;
@@ -235,6 +299,7 @@ private slots:
         QCOMPARE(terug.namen[3], QStringLiteral("Jan de Vries, jr."));
         QCOMPARE(terug.namen[4], QStringLiteral("ABCDEF"));
         QCOMPARE(terug.scores[4], 2.5);
+        QCOMPARE(terug.namen[5], QString(99, u'x'));
     }
 
     // Another account may share the file: replacing it keeps its permissions.
@@ -247,45 +312,35 @@ private slots:
                              QFile::ReadOther | QFile::WriteOther;
         QVERIFY(QFile::setPermissions(pad, rechten));
         Tafel t;
-        QVERIFY(!TopTien::Bewaar(pad, t.tabel()));
+        QVERIFY(!BewaarPad(pad, t.tabel()));
         QCOMPARE(QFile::permissions(pad) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), rechten);
-    }
-
-    void bewarenMislukt()
-    {
-        QTemporaryDir map;
-        const QString pad = map.filePath(QStringLiteral("weg/scores1.dat"));
-        Tafel t;
-        const TopTien::Fout fout = TopTien::Bewaar(pad, t.tabel());
-        QVERIFY(fout);
-        QCOMPARE(fout.bestand, pad);
-        QVERIFY(fout.reden.startsWith(QStringLiteral("het bestand kan niet geschreven worden")));
-        QVERIFY(!QFile::exists(pad));
     }
 
     void lezen_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QStringList>("rijen");
-        QTest::addColumn<bool>("kapot");
+        QTest::addColumn<QString>("reden");
 
-        QTest::newRow("as written") << QByteArray("\"Els\",14,2\r\n\"\",0,0\r\n") << QStringList{"Els|14|2", "|0|0"} << false;
-        QTest::newRow("a comma inside quotes") << QByteArray("\"de Vries, Jan\",14,2\r\n") << QStringList{"de Vries, Jan|14|2"} << false;
+        QTest::newRow("as written") << QByteArray("\"Els\",14,2\r\n\"\",0,0\r\n") << QStringList{"Els|14|2", "|0|0"} << "";
+        QTest::newRow("a comma inside quotes") << QByteArray("\"de Vries, Jan\",14,2\r\n") << QStringList{"de Vries, Jan|14|2"} << "";
         QTest::newRow("blanks before fields and after a quote")
-            << QByteArray("  \"Els\" ,  14 ,\t2\r\n") << QStringList{"Els|14|2"} << false;
-        QTest::newRow("blanks inside quotes stay") << QByteArray("\" Els \",1,1\r\n") << QStringList{" Els |1|1"} << false;
-        QTest::newRow("line ends between fields") << QByteArray("\"Els\"\r\n14\r\n2\r\n") << QStringList{"Els|14|2"} << false;
+            << QByteArray("  \"Els\" ,  14 ,\t2\r\n") << QStringList{"Els|14|2"} << "";
+        QTest::newRow("blanks inside quotes stay") << QByteArray("\" Els \",1,1\r\n") << QStringList{" Els |1|1"} << "";
+        QTest::newRow("line ends between fields") << QByteArray("\"Els\"\r\n14\r\n2\r\n") << QStringList{"Els|14|2"} << "";
         QTest::newRow("LF only, no final line end")
-            << QByteArray("\"A\",1,1\n\"B\",2,2") << QStringList{"A|1|1", "B|2|2"} << false;
-        QTest::newRow("name without quotes") << QByteArray("Piet  ,3,1\r\n") << QStringList{"Piet|3|1"} << false;
-        QTest::newRow("point as decimal separator") << QByteArray("\"A\",2.5,1.0\r\n") << QStringList{"A|2.5|1"} << false;
-        QTest::newRow("empty numbers are 0") << QByteArray("\"A\",,\r\n") << QStringList{"A|0|0"} << false;
+            << QByteArray("\"A\",1,1\n\"B\",2,2") << QStringList{"A|1|1", "B|2|2"} << "";
+        QTest::newRow("name without quotes") << QByteArray("Piet  ,3,1\r\n") << QStringList{"Piet|3|1"} << "";
+        QTest::newRow("point as decimal separator") << QByteArray("\"A\",2.5,1.0\r\n") << QStringList{"A|2.5|1"} << "";
+        QTest::newRow("empty numbers are 0") << QByteArray("\"A\",,\r\n") << QStringList{"A|0|0"} << "";
         QTest::newRow("blank lines between records")
-            << QByteArray("\"A\",1,1\r\n\r\n  \r\n\"B\",2,2\r\n\r\n") << QStringList{"A|1|1", "B|2|2"} << false;
-        QTest::newRow("empty file") << QByteArray() << QStringList{} << false;
-        QTest::newRow("Windows-1252") << QByteArray("\"Zo\xEB\",5,1\r\n") << QStringList{"Zoë|5|1"} << false;
+            << QByteArray("\"A\",1,1\r\n\r\n  \r\n\"B\",2,2\r\n\r\n") << QStringList{"A|1|1", "B|2|2"} << "";
+        QTest::newRow("empty file") << QByteArray() << QStringList{} << "";
+        QTest::newRow("Windows-1252") << QByteArray("\"Zo\xEB\",5,1\r\n") << QStringList{"Zoë|5|1"} << "";
         QTest::newRow("UTF-8 with a byte order mark")
-            << QByteArray("\xEF\xBB\xBF\"Zo\xC3\xAB\",5,1\r\n") << QStringList{"Zoë|5|1"} << false;
+            << QByteArray("\xEF\xBB\xBF\"Zo\xC3\xAB\",5,1\r\n") << QStringList{"Zoë|5|1"} << "";
+        QTest::newRow("a name of 100 characters, as the game stores at most")
+            << '"' + QByteArray(100, 'a') + "\",1,1\r\n" << QStringList{QString(100, u'a') + "|1|1"} << "";
         QByteArray twaalf;
         QStringList tien;
         for (int i = 1; i <= 12; ++i) {
@@ -293,22 +348,31 @@ private slots:
             if (i <= 10)
                 tien << QStringLiteral("n%1|%1|1").arg(i);
         }
-        QTest::newRow("more than ten: the rest is ignored") << twaalf + "\"kapot\",1" << tien << false;
+        QTest::newRow("more than ten: the rest is ignored") << twaalf + "\"kapot\",1" << tien << "";
 
-        QTest::newRow("a field missing at the end") << QByteArray("\"A\",1,1\r\n\"B\",2\r\n") << QStringList{} << true;
-        QTest::newRow("a name alone") << QByteArray("\"A\"") << QStringList{} << true;
-        QTest::newRow("a quote never closed") << QByteArray("\"A,1,1\r\n") << QStringList{} << true;
-        QTest::newRow("a comma at the very end") << QByteArray("\"A\",1,") << QStringList{} << true;
-        QTest::newRow("a number too large") << QByteArray("\"A\",1e999,1\r\n") << QStringList{} << true;
+        QTest::newRow("a field missing at the end") << QByteArray("\"A\",1,1\r\n\"B\",2\r\n") << QStringList{} << "score 2 is onvolledig";
+        QTest::newRow("a name alone") << QByteArray("\"A\"") << QStringList{} << "score 1 is onvolledig";
+        QTest::newRow("a quote never closed") << QByteArray("\"A,1,1\r\n") << QStringList{} << "score 1 is onvolledig";
+        QTest::newRow("a comma at the very end") << QByteArray("\"A\",1,") << QStringList{} << "score 1 is onvolledig";
+        QTest::newRow("a number too large") << QByteArray("\"A\",1e999,1\r\n") << QStringList{} << "score 1 heeft een getal";
+        QTest::newRow("a name of 101 characters")
+            << '"' + QByteArray(101, 'a') + "\",1,1\r\n" << QStringList{} << "score 1 heeft een naam van meer dan 100 tekens";
+        QTest::newRow("a NUL byte") << QByteArray("\"A\",1,1\r\n\"B\0\",2,2\r\n", 19) << QStringList{} << "het is geen tekst: teken 12 is een stuurteken (U+0000)";
+        QTest::newRow("an escape in a name") << QByteArray("\"A\x1b[2J\",1,1\r\n") << QStringList{} << "het is geen tekst";
+        QTest::newRow("a byte Windows-1252 leaves empty") << QByteArray("\"A\x81\",1,1\r\n") << QStringList{} << "het is geen tekst";
+        QTest::newRow("garbage after ten good records") << twaalf.left(110) + QByteArray("\x01\x02", 2) << QStringList{} << "het is geen tekst";
     }
     void lezen()
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, rijen);
-        QFETCH(bool, kapot);
+        QFETCH(QString, reden);
         const TopTien::Gelezen g = TopTien::LeesBestandsinhoud(bytes);
-        QCOMPARE(!g.ok(), kapot);
-        if (!kapot)
+        if (reden.isEmpty())
+            QVERIFY2(g.ok(), qPrintable(g.reden));
+        else
+            QVERIFY2(g.reden.startsWith(reden), qPrintable(g.reden));
+        if (reden.isEmpty())
             QCOMPARE(Rijen(g.records), rijen);
     }
 
@@ -321,6 +385,9 @@ private slots:
         QTest::newRow("three records") << QByteArray("\"A\",9,1\r\n\"B\",8,2\r\n\"C\",7,3\r\n") << 3 << "";
         QTest::newRow("empty file") << QByteArray() << 0 << "";
         QTest::newRow("broken") << QByteArray("\"A\",9,1\r\n\"B\"\r\n") << 0 << "score 2 is onvolledig";
+        QTest::newRow("16 KB is the most") << QByteArray("\"A\",9,1\r\n").leftJustified(16 * 1024, ' ') << 1 << "";
+        QTest::newRow("a byte more is too large")
+            << QByteArray("\"A\",9,1\r\n").leftJustified(16 * 1024 + 1, ' ') << 0 << "het bestand is groter dan 16 KB";
     }
     void laden()
     {
@@ -337,7 +404,7 @@ private slots:
             t.niveaus[i] = 2;
         }
         const TopTien::Fout fout = TopTien::Laad(pad, t.tabel());
-        QCOMPARE(fout.reden.section(u':', 0, 0), reden);
+        QCOMPARE(fout.reden.section(u':', 0, 0).section(u',', 0, 0), reden);
         if (fout)
             QCOMPARE(fout.bestand, pad);
         for (int i = 1; i <= 10; ++i) {
@@ -347,109 +414,322 @@ private slots:
         }
     }
 
-    void ladenOntbreekt()
+    // What is not a score file, or is out of reach, fails at once with the true reason: a pipe
+    // or a device never holds the game up, however much it could give.
+    void openen_data()
+    {
+        QTest::addColumn<QString>("soort");
+        QTest::addColumn<QString>("reden");
+        QTest::newRow("missing") << "ontbreekt" << "het bestand bestaat niet";
+        QTest::newRow("its folder missing") << "geenMap" << "het bestand bestaat niet";
+        QTest::newRow("a named pipe") << "fifo" << "het is geen gewoon bestand";
+        QTest::newRow("a link to /dev/zero") << "nul" << "het is geen gewoon bestand";
+        QTest::newRow("a folder") << "map" << "het is een map, geen gewoon bestand";
+        QTest::newRow("a loop of links") << "kring" << "het is een keten van meer dan 8 koppelingen";
+    }
+    void openen()
+    {
+        QFETCH(QString, soort);
+        QFETCH(QString, reden);
+        QTemporaryDir map;
+        QString pad = map.filePath(QStringLiteral("scores1.dat"));
+        const QByteArray p = QFile::encodeName(pad);
+        if (soort == u"geenMap")
+            pad = map.filePath(QStringLiteral("weg/scores1.dat"));
+        else if (soort == u"fifo")
+            QCOMPARE(::mkfifo(p.constData(), 0666), 0);
+        else if (soort == u"nul")
+            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), pad));
+        else if (soort == u"map")
+            QVERIFY(QDir().mkdir(pad));
+        else if (soort == u"kring")
+            QCOMPARE(::symlink("scores1.dat", p.constData()), 0);
+        QElapsedTimer klok;
+        klok.start();
+        const TopTien::Bestand bestand(pad, 250);
+        QVERIFY(!bestand.Open());
+        QCOMPARE(bestand.fout().bestand, pad);
+        QCOMPARE(bestand.fout().reden, reden);
+        QVERIFY(klok.elapsed() < 1000);
+    }
+
+    // A symbolic link where the score file should be is followed only when root placed it (the
+    // package links the program folder to the shared file) or when the player himself did (he
+    // can only hurt himself). Another player's link is never followed: it could aim this
+    // player's save at his homework.
+    void koppeling_data()
+    {
+        QTest::addColumn<uint>("eigenaar");
+        QTest::addColumn<bool>("anderSpeelt");
+        QTest::addColumn<bool>("gevolgd");
+        QTest::newRow("root's link") << 0u << true << true;
+        QTest::newRow("the player's own link") << uint(kAnder) << true << true;
+        QTest::newRow("another player's link") << uint(kAnder) << false << false;
+        QTest::newRow("another player's link, relative") << uint(kAnder + 1) << true << false;
+    }
+    void koppeling()
+    {
+        QFETCH(uint, eigenaar);
+        QFETCH(bool, anderSpeelt);
+        QFETCH(bool, gevolgd);
+        if (!AlsRoot())
+            QSKIP("only root can make links in other users' names");
+        QTemporaryDir map;
+        QVERIFY(QFile::setPermissions(map.path(), QFileDevice::Permissions(0x7777)));
+        const QString pad = map.filePath(QStringLiteral("scores1.dat"));
+        const QString doel = map.filePath(QStringLiteral("huiswerk.txt"));
+        SchrijfBytes(doel, kLeeg);
+        QVERIFY(QFile::setPermissions(doel, QFileDevice::Permissions(0x6666)));
+        const bool relatief = QTest::currentDataTag() == QByteArray("another player's link, relative");
+        QCOMPARE(::symlink(relatief ? "huiswerk.txt" : QFile::encodeName(doel).constData(), QFile::encodeName(pad).constData()), 0);
+        QCOMPARE(::lchown(QFile::encodeName(pad).constData(), eigenaar, eigenaar), 0);
+
+        const Speler s = Speel(Als(anderSpeelt) + QStringList{"voegin", pad, "Els", "7", "1", "1", "1"});
+        QCOMPARE(s.status, gevolgd ? 0 : 2);
+        if (gevolgd) {
+            QCOMPARE(LeesBytes(doel), "\"Els\",7,1\r\n" + QByteArray(R"("",0,0)" "\r\n").repeated(9));
+            QVERIFY(QFileInfo(pad).isSymLink()); // the save went to the target, the link stays
+        } else {
+            QVERIFY2(s.fouten.contains("een koppeling die een andere gebruiker heeft gemaakt"), s.fouten.constData());
+            QCOMPARE(LeesBytes(doel), kLeeg);
+        }
+    }
+
+    // Where only the file and not its folder may be written, the game rewrites it in place: no
+    // lock file and no new file are needed, and none is left.
+    void alleenBestandSchrijfbaar()
     {
         QTemporaryDir map;
         const QString pad = map.filePath(QStringLiteral("scores1.dat"));
-        Tafel t;
-        const TopTien::Fout fout = TopTien::Laad(pad, t.tabel());
-        QCOMPARE(fout.bestand, pad);
-        QCOMPARE(fout.reden, QStringLiteral("het bestand bestaat niet"));
+        SchrijfBytes(pad, kLeeg);
+        const ino_t inode = Inode(pad);
+        AlleenBestandSchrijfbaar(map.path(), pad);
+        if (!AlsRoot()) {
+            TopTien::Bestand bestand(pad);
+            QCOMPARE(bestand.wijze(), TopTien::Bestand::Wijze::Overschrijven);
+        }
+        const Speler s = Speel(Als(true) + QStringList{"voegin", pad, "Els", "1", "1", "12", "3"});
+        QVERIFY2(s.status == 0, s.fouten.constData());
+        QByteArray verwacht;
+        for (int score = 12; score > 2; --score)
+            verwacht += QStringLiteral("\"Els\",%1,1\r\n").arg(score).toLatin1();
+        QCOMPARE(LeesBytes(pad), verwacht);
+        QCOMPARE(Inode(pad), inode);
+        QCOMPARE(Inhoud(map.path()), QStringList{"scores1.dat"});
+        QVERIFY(QFile::setPermissions(map.path(), QFileDevice::Permissions(0x7777)));
     }
 
-    // A lock that another player holds makes us wait, then fail naming the lock file; it never
-    // hangs. A lock whose owner is gone is taken over at once, also one that its owner died
-    // creating (no details written yet) once it has stood a moment, and likewise the removal lock
-    // QLockFile takes while it clears a lock away.
+    // A save that the disk refuses (here: the file may not grow, as on a full disk) keeps the
+    // old bytes exactly, leaves nothing beside them and reports the failure, whether the game
+    // makes a new file or rewrites the old one.
+    void volleSchijf_data()
+    {
+        QTest::addColumn<bool>("alleenBestand");
+        QTest::newRow("a new file beside the old one") << false;
+        QTest::newRow("the old file rewritten in place") << true;
+    }
+    void volleSchijf()
+    {
+        QFETCH(bool, alleenBestand);
+        QTemporaryDir map;
+        const QString pad = map.filePath(QStringLiteral("scores1.dat"));
+        QByteArray oud;
+        for (int score = 20; score > 10; --score)
+            oud += QStringLiteral("\"Piet\",%1,2\r\n").arg(score).toLatin1();
+        SchrijfBytes(pad, oud);
+        if (alleenBestand)
+            AlleenBestandSchrijfbaar(map.path(), pad);
+        const Speler s = Speel(Als(alleenBestand) + QStringList{"vol", pad, "Anneke-Marieke", "30"});
+        QVERIFY(QFile::setPermissions(map.path(), QFileDevice::Permissions(0x7777)));
+        QCOMPARE(s.status, 3);
+        QVERIFY2(s.fouten.contains("het bestand kan niet geschreven worden (het bestand mag niet groter worden)"),
+                 s.fouten.constData());
+        QCOMPARE(LeesBytes(pad), oud);
+        QCOMPARE(Inhoud(map.path()), QStringList{"scores1.dat"});
+
+        // The same save with room enough goes through, so the refusal above was the disk's.
+        const Speler gewoon = Speel(Als(alleenBestand) + QStringList{"voegin", pad, "Anneke-Marieke", "30", "1", "1", "1"});
+        QCOMPARE(gewoon.status, 0);
+        QVERIFY(LeesBytes(pad).startsWith("\"Anneke-Marieke\",30,1\r\n\"Piet\",20,2\r\n"));
+    }
+
+    // The same on a real file system that is full: a small tmpfs, filled to the last page.
+    // A new file beside the old one finds no room and goes; the old bytes stay. The old file
+    // rewritten in place needs no more room than its own last page has, so that save still
+    // goes through on the full disk.
+    void volleSchijfEcht_data()
+    {
+        QTest::addColumn<bool>("alleenBestand");
+        QTest::addColumn<bool>("bewaard");
+        QTest::newRow("a new file beside the old one") << false << false;
+        QTest::newRow("the old file rewritten in place") << true << true;
+    }
+    void volleSchijfEcht()
+    {
+        QFETCH(bool, alleenBestand);
+        QFETCH(bool, bewaard);
+        QTemporaryDir koppel;
+        const QByteArray punt = QFile::encodeName(koppel.path());
+        if (::mount("tmpfs", punt.constData(), "tmpfs", 0, "size=64k,mode=0777") != 0)
+            QSKIP("mounting a small tmpfs needs root");
+        struct Ontkoppel {
+            QByteArray punt;
+            ~Ontkoppel() { ::umount2(punt.constData(), MNT_DETACH); }
+        } ontkoppel{punt};
+        const QString map = koppel.filePath(QStringLiteral("Data"));
+        QVERIFY(QDir().mkdir(map));
+        const QString pad = map + QStringLiteral("/scores1.dat");
+        QByteArray oud;
+        for (int score = 20; score > 10; --score)
+            oud += QStringLiteral("\"Piet\",%1,2\r\n").arg(score).toLatin1();
+        SchrijfBytes(pad, oud);
+        {
+            QFile vuller(koppel.filePath(QStringLiteral("vol")));
+            QVERIFY(vuller.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+            const QByteArray blok(4096, 'x');
+            while (vuller.write(blok) == blok.size()) {
+            }
+        }
+        if (alleenBestand)
+            AlleenBestandSchrijfbaar(map, pad);
+        const Speler s = Speel(Als(alleenBestand) + QStringList{"voegin", pad, "Anneke-Marieke", "30", "1", "1", "1"});
+        QVERIFY(QFile::setPermissions(map, QFileDevice::Permissions(0x7777)));
+        if (bewaard) {
+            QVERIFY2(s.status == 0, s.fouten.constData());
+            QVERIFY(LeesBytes(pad).startsWith("\"Anneke-Marieke\",30,1\r\n\"Piet\",20,2\r\n"));
+        } else {
+            QCOMPARE(s.status, 2);
+            QVERIFY2(s.fouten.contains("het bestand kan niet geschreven worden (de schijf is vol)"), s.fouten.constData());
+            QCOMPARE(LeesBytes(pad), oud);
+        }
+        QCOMPARE(Inhoud(map), QStringList{"scores1.dat"});
+    }
+
+    // The new file's name is fixed, so a game killed between writing and renaming leaves at
+    // most that one file, and the next save clears it away; a link planted under that name is
+    // removed, never written through.
+    void restjeOpgeruimd()
+    {
+        QTemporaryDir map;
+        const QString pad = map.filePath(QStringLiteral("scores1.dat"));
+        const QString rest = map.filePath(QStringLiteral(".scores1.dat.nieuw"));
+        const QString huiswerk = map.filePath(QStringLiteral("huiswerk.txt"));
+        SchrijfBytes(pad, kLeeg);
+        SchrijfBytes(huiswerk, "mijn huiswerk\n");
+        QVERIFY(QFile::link(huiswerk, rest));
+        Tafel t;
+        t.namen[1] = QStringLiteral("Els");
+        t.scores[1] = 3;
+        QVERIFY(!BewaarPad(pad, t.tabel()));
+        QCOMPARE(Inhoud(map.path()), (QStringList{"huiswerk.txt", "scores1.dat"}));
+        QCOMPARE(LeesBytes(huiswerk), QByteArray("mijn huiswerk\n"));
+        QVERIFY(LeesBytes(pad).startsWith("\"Els\",3,0\r\n"));
+    }
+
+    // A lock that another game holds makes us wait, then fail naming the score file; it never
+    // hangs. The lock of a game that ended in any way, also a killed one of another user, is
+    // gone at once: the kernel holds it, not a file.
     void slot_data()
     {
-        QTest::addColumn<QString>("opzet");
+        QTest::addColumn<QString>("houder");
         QTest::addColumn<bool>("vast");
-        QTest::newRow("held by a living player") << "levend" << false;
-        QTest::newRow("left by a killed player") << "gedood" << true;
-        QTest::newRow("left empty by a player killed while making it") << "leeg" << true;
-        QTest::newRow("empty but just made: its maker may be writing it") << "vers" << false;
-        QTest::newRow("a killed player's lock and an empty removal lock") << "rmlock" << true;
-        QTest::newRow("a killed remover's lock and an empty one guarding it") << "rmlock2" << true;
+        QTest::newRow("held by a living game") << "levend" << false;
+        QTest::newRow("left by a killed game") << "gedood" << true;
+        QTest::newRow("left by a killed game of another user") << "gedoodAnder" << true;
     }
     void slot()
     {
-        QFETCH(QString, opzet);
+        QFETCH(QString, houder);
         QFETCH(bool, vast);
         QTemporaryDir map;
+        QVERIFY(QFile::setPermissions(map.path(), QFileDevice::Permissions(0x7777)));
         const QString pad = map.filePath(QStringLiteral("scores1.dat"));
-        const QString slotPad = map.filePath(QStringLiteral("scores1.dat.lock"));
-        QCOMPARE(TopTien::SlotPad(pad), slotPad);
-        const auto leeg = [](const QString& p, int leeftijdMs) {
-            QFile f(p);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addMSecs(-leeftijdMs), QFileDevice::FileModificationTime));
-        };
-        QLockFile levend(slotPad);
-        if (opzet == u"levend") {
-            QVERIFY(levend.tryLock(0));
-        } else if (opzet == u"gedood" || opzet.startsWith(u"rmlock")) {
+        SchrijfBytes(pad, kLeeg);
+        QVERIFY(QFile::setPermissions(pad, QFileDevice::Permissions(0x6666)));
+        std::optional<TopTien::Bestand> levend;
+        if (houder == u"levend") {
+            levend.emplace(pad);
+            QVERIFY(levend->Open());
+        } else {
             QProcess hulp;
-            hulp.start(QStringLiteral(SCOREHULP), {QStringLiteral("houd"), pad});
+            hulp.start(QStringLiteral(SCOREHULP), Als(houder == u"gedoodAnder") + QStringList{"houd", pad});
             QVERIFY(hulp.waitForReadyRead(10000));
             QCOMPARE(hulp.readLine().trimmed(), QByteArray("vast"));
+            // While it lives, nobody else gets in.
+            QVERIFY(!TopTien::Bestand(pad, 50).Open());
             hulp.kill();
             QVERIFY(hulp.waitForFinished(10000));
-            QVERIFY(QFile::exists(slotPad));
-            if (opzet == u"rmlock")
-                leeg(slotPad + QStringLiteral(".rmlock"), 2000);
-            if (opzet == u"rmlock2") {
-                // The dead player's details stand for a remover killed while it held ".rmlock".
-                QVERIFY(QFile::copy(slotPad, slotPad + QStringLiteral(".rmlock")));
-                leeg(slotPad + QStringLiteral(".rmlock.rmlock"), 2000);
-            }
-        } else {
-            leeg(slotPad, opzet == u"leeg" ? 2000 : 0);
         }
 
-        // Far below the abandon time, so that only the cases above can free the lock.
         QElapsedTimer klok;
         klok.start();
-        const TopTien::Slot slot(pad, 250, 60000);
-        QCOMPARE(slot.Vast(), vast);
+        const TopTien::Bestand bestand(pad, 250);
+        QCOMPARE(bestand.Open(), vast);
         if (vast) {
             QVERIFY(klok.elapsed() < 250);
         } else {
             QVERIFY(klok.elapsed() >= 200);
             QVERIFY2(klok.elapsed() < 5000, "waited far longer than asked");
-            QCOMPARE(slot.fout().bestand, slotPad);
-            QVERIFY(slot.fout().reden.startsWith(QStringLiteral("een ander spel houdt de scores nog vast")));
+            QCOMPARE(bestand.fout().bestand, pad);
+            QVERIFY(bestand.fout().reden.startsWith(QStringLiteral("een ander spel houdt de scores nog vast")));
         }
+        QCOMPARE(Inhoud(map.path()), QStringList{"scores1.dat"});
     }
 
-    void slotLaatLos()
-    {
-        QTemporaryDir map;
-        const QString pad = map.filePath(QStringLiteral("scores1.dat"));
-        {
-            const TopTien::Slot eerste(pad, 0);
-            QVERIFY(eerste.Vast());
-            QVERIFY(!TopTien::Slot(pad, 50).Vast());
-        }
-        QVERIFY(!QFile::exists(TopTien::SlotPad(pad)));
-        QVERIFY(TopTien::Slot(pad, 0).Vast());
-    }
-
-    // Two players on one computer, each entering 100 scores through full cycles at the same time:
-    // no entry may be lost, so the file ends with the ten highest of all 200.
-    void tweeSpelers()
+    // A game waiting for the lock while the holder renames a new file over the old one must not
+    // go on with the old file, or its entry would go into a file nobody reads any more.
+    void vervangenTerwijlGewacht()
     {
         QTemporaryDir map;
         const QString pad = map.filePath(QStringLiteral("scores1.dat"));
         SchrijfBytes(pad, kLeeg);
+        Tafel t;
+        std::optional<TopTien::Bestand> eerste(std::in_place, pad);
+        QVERIFY(eerste->Open());
+        QCOMPARE(eerste->wijze(), TopTien::Bestand::Wijze::Vervangen);
+        QProcess ander;
+        ander.setProcessChannelMode(QProcess::ForwardedChannels);
+        ander.start(QStringLiteral(SCOREHULP), {"voegin", pad, "B", "5", "1", "1", "1"});
+        QVERIFY(ander.waitForStarted(10000));
+        QThread::msleep(300); // the other game now waits for the lock on the old file
+        QVERIFY(!TopTien::Laad(*eerste, t.tabel()));
+        TopTien::VoegIn(t.tabel(), QStringLiteral("A"), 9, 1);
+        QVERIFY(!TopTien::Bewaar(*eerste, t.tabel()));
+        QVERIFY(!TopTien::Laad(*eerste, t.tabel()));
+        QThread::msleep(100);
+        QCOMPARE(ander.state(), QProcess::Running); // the lock on the new file keeps it out
+        eerste.reset();
+        QVERIFY(ander.waitForFinished(10000));
+        QCOMPARE(ander.exitCode(), 0);
+        QCOMPARE(LeesBytes(pad), "\"A\",9,1\r\n\"B\",5,1\r\n" + QByteArray(R"("",0,0)" "\r\n").repeated(8));
+    }
+
+    // Two players on one computer, each entering 100 scores through full cycles at the same time:
+    // no entry may be lost, so the file ends with the ten highest of all 200; with a new file
+    // for every save and with the file rewritten in place.
+    void tweeSpelers_data()
+    {
+        QTest::addColumn<bool>("alleenBestand");
+        QTest::newRow("a new file for every save") << false;
+        QTest::newRow("rewritten in place") << true;
+    }
+    void tweeSpelers()
+    {
+        QFETCH(bool, alleenBestand);
+        QTemporaryDir map;
+        const QString pad = map.filePath(QStringLiteral("scores1.dat"));
+        SchrijfBytes(pad, kLeeg);
+        if (alleenBestand)
+            AlleenBestandSchrijfbaar(map.path(), pad);
         QProcess a, b;
         a.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         b.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // A enters 1, 3, ..., 199 and B 2, 4, ..., 200, each in a shuffled order.
-        a.start(QStringLiteral(SCOREHULP), {"voegin", pad, "A", "1", "2", "100", "7"});
-        b.start(QStringLiteral(SCOREHULP), {"voegin", pad, "B", "2", "2", "100", "11"});
+        a.start(QStringLiteral(SCOREHULP), Als(alleenBestand) + QStringList{"voegin", pad, "A", "1", "2", "100", "7"});
+        b.start(QStringLiteral(SCOREHULP), QStringList{"voegin", pad, "B", "2", "2", "100", "11"});
         QVERIFY(a.waitForFinished(60000));
         QVERIFY(b.waitForFinished(60000));
+        QVERIFY(QFile::setPermissions(map.path(), QFileDevice::Permissions(0x7777)));
         QCOMPARE(a.exitStatus(), QProcess::NormalExit);
         QCOMPARE(a.exitCode(), 0);
         QCOMPARE(b.exitStatus(), QProcess::NormalExit);
@@ -459,22 +739,31 @@ private slots:
         for (int score = 200; score > 190; --score)
             verwacht += QStringLiteral("\"%1\",%2,1\r\n").arg(score % 2 ? QStringLiteral("A") : QStringLiteral("B")).arg(score).toLatin1();
         QCOMPARE(LeesBytes(pad), verwacht);
+        QCOMPARE(Inhoud(map.path()), QStringList{"scores1.dat"});
     }
 
     // A player's program killed at random moments while it reads, enters and writes, again and
-    // again: the file is always whole, ten records, as some cycle wrote it. Half the kills fall
-    // early, amid start-up, taking over the lock the last one left and the first cycle; the
-    // other half amid the cycles that follow.
+    // again: the file always reads as ten records, as some cycle wrote them. Half the kills fall
+    // early, amid start-up and the first cycle; the other half amid the cycles that follow.
+    void gedoodTijdensSchrijven_data()
+    {
+        QTest::addColumn<bool>("alleenBestand");
+        QTest::newRow("a new file for every save") << false;
+        QTest::newRow("rewritten in place") << true;
+    }
     void gedoodTijdensSchrijven()
     {
+        QFETCH(bool, alleenBestand);
         QTemporaryDir map;
         const QString pad = map.filePath(QStringLiteral("scores1.dat"));
         SchrijfBytes(pad, kLeeg);
+        if (alleenBestand)
+            AlleenBestandSchrijfbaar(map.path(), pad);
         QRandomGenerator toeval(20240611);
-        for (int keer = 1; keer <= 200; ++keer) {
+        for (int keer = 1; keer <= 100; ++keer) {
             const bool laat = keer % 2 == 0;
             QProcess hulp;
-            hulp.start(QStringLiteral(SCOREHULP), {QStringLiteral("schrijf"), pad});
+            hulp.start(QStringLiteral(SCOREHULP), Als(alleenBestand) + QStringList{QStringLiteral("schrijf"), pad});
             QByteArray uit;
             while (!uit.contains(laat ? "rond" : "klaar")) {
                 QVERIFY2(hulp.waitForReadyRead(15000), qPrintable(hulp.readAllStandardError()));
@@ -489,11 +778,18 @@ private slots:
             const TopTien::Gelezen g = TopTien::LeesBestandsinhoud(bytes);
             QVERIFY2(g.ok(), qPrintable(QStringLiteral("kill %1: %2").arg(keer).arg(g.reden)));
             QCOMPARE(g.records.size(), 10);
-            // Byte for byte as a cycle writes it, so no half-written record either.
+            // As a cycle writes it, so no half-written record either: rewritten in place, a
+            // shorter table may leave text of the old one behind its ten records.
             Tafel t;
             QVERIFY(!TopTien::Laad(pad, t.tabel()));
-            QCOMPARE(TopTien::Bestandsinhoud(t.tabel()), bytes);
+            const QByteArray tien = TopTien::Bestandsinhoud(t.tabel());
+            if (alleenBestand)
+                QVERIFY(bytes.startsWith(tien));
+            else
+                QCOMPARE(bytes, tien);
         }
+        QVERIFY(QFile::setPermissions(map.path(), QFileDevice::Permissions(0x7777)));
+        QVERIFY(Inhoud(map.path()).size() <= 2); // at most the new file of the last kill
     }
 };
 
