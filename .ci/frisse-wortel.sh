@@ -235,7 +235,7 @@ stage_B() {
   in_wortel "$r" apt-get install -y --no-install-recommends lintian desktop-file-utils appstream \
     >"$uit/checkers.log" 2>&1 || { tail -20 "$uit/checkers.log"; faal "stage B: could not install lintian"; }
   echo "-- lintian (warnings that stay are overridden in debian/ with their reason):"
-  in_wortel "$r" lintian --fail-on error,warning --display-info --show-overrides "/root/$deb" ||
+  in_wortel "$r" bash -c 'lintian --fail-on error,warning --display-info --pedantic --show-overrides /root/hutsel_*.changes' ||
     faal "stage B: lintian reports errors or warnings"
   local pakket=/root/hutsel/debian/hutsel
   echo "-- desktop-file-validate:"
