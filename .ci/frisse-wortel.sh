@@ -212,7 +212,7 @@ stage_B() {
   in_wortel "$r" bash -c 'cd /root/hutsel && dpkg-buildpackage -us -uc -b' >"$uit/dpkg-buildpackage.log" 2>&1 ||
     { tail -40 "$uit/dpkg-buildpackage.log"; faal "stage B: dpkg-buildpackage failed (log: $uit/dpkg-buildpackage.log)"; }
   grep -E '^dpkg-(shlibdeps|gencontrol|deb): ' "$uit/dpkg-buildpackage.log" || true
-  cp "$r"/root/hutsel_*.deb "$r"/root/hutsel_*.changes "$uit/"
+  cp "$r"/root/hutsel*_1* "$uit/"
   local deb
   deb=$(cd "$r/root" && ls hutsel_*_*.deb | grep -v dbgsym)
   echo "built: $deb"
@@ -234,9 +234,15 @@ stage_B() {
   # The checkers come after the build, so that they cannot stand in for a missing Build-Depends.
   in_wortel "$r" apt-get install -y --no-install-recommends lintian desktop-file-utils appstream \
     >"$uit/checkers.log" 2>&1 || { tail -20 "$uit/checkers.log"; faal "stage B: could not install lintian"; }
-  echo "-- lintian (warnings that stay are overridden in debian/ with their reason):"
-  in_wortel "$r" bash -c 'lintian --fail-on error,warning --display-info --pedantic --show-overrides /root/hutsel_*.changes' ||
+  # Shown with the overridden tags and their reasons (O: and N:), which is why lintian itself is
+  # not asked to fail: it would count the overridden warnings too.
+  echo "-- lintian (tags that stay are overridden in debian/hutsel.lintian-overrides with their reason):"
+  in_wortel "$r" bash -c 'lintian --fail-on none --display-info --pedantic --show-overrides /root/hutsel_*.changes' \
+    >"$uit/lintian.txt" 2>&1 || { cat "$uit/lintian.txt"; faal "stage B: lintian could not check the package"; }
+  cat "$uit/lintian.txt"
+  if grep -Eq '^[EW]: ' "$uit/lintian.txt"; then
     faal "stage B: lintian reports errors or warnings"
+  fi
   local pakket=/root/hutsel/debian/hutsel
   echo "-- desktop-file-validate:"
   in_wortel "$r" desktop-file-validate "$pakket/usr/share/applications/hutsel.desktop" ||
