@@ -16,6 +16,7 @@
 #   HUTSEL_CI_COMMIT  the commit to test (HEAD of this repository)
 #   HUTSEL_CI_UIT     where the package and the logs of failed tests are left (a new folder
 #                     under /var/tmp)
+#   HUTSEL_CI_HOUD    when set, the roots are kept (unmounted) to look into afterwards
 set -euo pipefail
 # The braces make bash read the whole script before it runs any of it, so that editing the file
 # during a run cannot change what the run does.
@@ -115,6 +116,8 @@ opruimen() {
     ontkoppel "$r"
     if findmnt -rn -o TARGET | grep -q "^$r/"; then
       echo "frisse-wortel: $r still has mounts; it is left in place" >&2
+    elif [ -n "${HUTSEL_CI_HOUD:-}" ]; then
+      echo "frisse-wortel: kept $r (HUTSEL_CI_HOUD)"
     else
       rm -rf "$r"
     fi
@@ -269,6 +272,9 @@ stage_C() {
     { tail -30 "$uit/installeren.log"; faal "stage C: apt-get install ./$deb failed (log: $uit/installeren.log)"; }
   in_wortel "$r" dpkg-query -W -f '${Package}\n' >"$r/tmp/pakketten-met-hutsel.txt"
   echo "installed with $(wc -l <"$r/tmp/pakketten-met-hutsel.txt") packages in the root"
+  if in_wortel "$r" ldd /usr/lib/hutsel/hutsel | grep 'not found'; then
+    faal "stage C: the installed game misses libraries"
+  fi
   # The test tools; the game must not need anything they bring (checked while it runs).
   in_wortel "$r" apt-get install -y --no-install-recommends xvfb xauth openbox xdotool python3 imagemagick \
     x11-apps >"$uit/testgereedschap.log" 2>&1 ||
@@ -280,7 +286,8 @@ stage_C() {
   in_wortel "$r" python3 -B /root/hutsel/tests/e2e/start_en_einde.py --geinstalleerd hutsel --als leerling \
     /usr/lib/hutsel /root/hutsel /tmp/bewaar || fouten=$((fouten + 1))
   echo "-- two players sharing the installed top 10:"
-  in_wortel "$r" python3 -B /root/hutsel/tests/pakket/gedeelde_scores.py --pakketten /tmp/pakketten-met-hutsel.txt \
+  in_wortel "$r" env HUTSEL_WEGWERPWORTEL=1 python3 -B /root/hutsel/tests/pakket/gedeelde_scores.py \
+    --pakketten /tmp/pakketten-met-hutsel.txt \
     /usr/lib/hutsel /root/hutsel /tmp/bewaar || fouten=$((fouten + 1))
   if [ -d "$r/tmp/bewaar" ]; then
     cp -r "$r/tmp/bewaar" "$uit/"
