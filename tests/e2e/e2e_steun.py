@@ -448,6 +448,7 @@ class Proef:
         self.schermen = []
         self.programmas = []
         self.bewijs = []
+        self.opruimers = []
 
     def scherm(self, *args, **kwargs):
         s = Scherm(self.tmp, *args, **kwargs)
@@ -459,9 +460,16 @@ class Proef:
         self.programmas.append(p)
         return p
 
+    def bij_stop(self, opruimer):
+        """Something else to end when the run ends, after the programs."""
+        self.opruimers.append(opruimer)
+
     def stop(self):
         for p in self.programmas:
             p.stop()
+        for opruimer in self.opruimers:
+            opruimer()
+        self.opruimers = []
         for s in self.schermen:
             s.stop()
 

@@ -24,14 +24,18 @@ shared top 10):
   PROGRAMMAMAP  the installed program folder (/usr/lib/hutsel)
   LIJST         the packages installed with the game, one a line
 """
+import ctypes
 import grp
 import itertools
 import os
 import pwd
+import select
 import signal
 import stat
+import struct
 import subprocess
 import sys
+import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -109,6 +113,13 @@ def controleer(verwacht, wanneer, seconden=5):
                       f"{'one of ' + str(len(mogelijk)) + ' tables like ' if len(mogelijk) > 1 else ''}\n{voorbeeld!r}")
     verwacht.toestanden = {lees_rijen(lees(SCORES))}
     print(f"top 10 {wanneer}: {' '.join(f'{n}:{s}/{v}' for n, s, v in lees_rijen(lees(SCORES)))}")
+    # A game that has saved and waits for the next answer must hold no lock, or every other
+    # player's save waits for it in vain.
+    try:
+        wacht(f"every lock on the score file to be released {wanneer}", lambda: not sloten_op(inodes_van_scores()), 3)
+    except Mislukt:
+        raise Mislukt(f"{wanneer}, with every game waiting for an answer, a lock on the score file is still held: "
+                      f"{'; '.join(sloten_op(inodes_van_scores()))}. Every other player's save will wait for it.")
 
 
 # ---- the rights ---------------------------------------------------------------------------------
@@ -174,15 +185,38 @@ def _probeer(poging):
 
 # ---- playing ------------------------------------------------------------------------------------
 
+def op_plek(scherm, hoofd, x):
+    """The main screen comes up maximised; two of them side by side need it back to its own size,
+    at `x`. A double click on the title bar is the window manager's way to restore it; a maximised
+    window keeps its size whatever it is asked."""
+    def eigen_maat():
+        g = scherm.geometrie(hoofd)
+        return g and g[2:] == (814, 574)
+    for poging in range(3):
+        # A maximised window's title bar runs along the top of the screen.
+        scherm.xdotool("mousemove", "300", "8", "click", "--repeat", "2", "--delay", "80", "1")
+        time.sleep(0.3)
+        scherm.xdotool("windowsize", hoofd, "814", "574")
+        try:
+            wacht("the main screen restored to its own size", eigen_maat, 2)
+            break
+        except Mislukt:
+            if poging == 2:
+                raise
+    scherm.xdotool("windowmove", "--sync", hoofd, str(x), "0")
+    wacht(f"the main screen at {x}", lambda: (scherm.geometrie(hoofd) or (None,))[0] in (x, x + 1), 5)
+
+
 class Speler:
     """One user's game on the shared display."""
 
-    def __init__(self, proef, scherm, gebruiker, werk=None, x=0):
+    def __init__(self, proef, scherm, gebruiker, werk=None, x=None):
         self.gebruiker = gebruiker
         self.prog = proef.programma(scherm, proef.tmp, PROGRAMMAMAP, BRON, opdracht=[PROGRAMMAMAP + "/hutsel"],
                                     gebruiker=gebruiker, naam=f"{gebruiker}{len(proef.programmas)}", werk=werk)
         hoofd = door_intro(scherm, self.prog, NAMEN[gebruiker]).hoofd
-        scherm.xdotool("windowmove", "--sync", hoofd, str(x), "0")
+        if x is not None:
+            op_plek(scherm, hoofd, x)
         self.s = Sessie(scherm, self.prog, hoofd)
         self.scherm = scherm
         self.score = 0
@@ -221,16 +255,30 @@ class Speler:
             self.score += self.niveau
         return NAMEN[self.gebruiker], self.score, self.niveau
 
-    def bevestig(self, laatste=False, seconden=15):
+    def oordeel(self, seconden=15):
+        """The judgement of the answer: its message box, which must be the right one."""
         wat = f"{self.gebruiker}'s answer"
         titel, venster = wacht(f"the judgement of {wat}", self.s.open_bericht, seconden)
         verwacht = TITELS["goed" if self.juist else "fout"]
         if titel != verwacht:
             raise Mislukt(f"{wat}: the message {titel!r} came instead of {verwacht!r}")
-        self.scherm.toetsen(venster, "Return")
-        wacht(f"the message {verwacht!r} to close", lambda: not self.prog.venster(verwacht), 10)
+        return venster
+
+    def sluit_bericht(self, venster, laatste=False, wacht_dicht=True):
+        """Enter on the judgement, which starts the save; the end-of-series message after the
+        last answer. The message must have the keyboard first: another game's message that
+        comes up meanwhile takes it."""
+        wacht(f"{self.gebruiker}'s message to take the keyboard", lambda: self.scherm.xdotool(
+            "windowactivate", "--sync", venster) is not None and self.scherm.uit(
+            ["xdotool", "getactivewindow"]).strip() == venster, 5)
+        self.scherm.xdotool("key", "--clearmodifiers", "Return")
+        if wacht_dicht:
+            wacht(f"{self.gebruiker}'s message to close", lambda: venster not in self.prog.vensters(), 10)
         if laatste:
-            self.s.bericht(TITELS["einde"], f"after the last of {wat}s")
+            self.s.bericht(TITELS["einde"], f"after the last of {self.gebruiker}'s answers")
+
+    def bevestig(self, laatste=False):
+        self.sluit_bericht(self.oordeel(), laatste)
 
     def antwoord(self, juist, verwacht, laatste=False):
         self.typ(juist)
@@ -320,28 +368,171 @@ def inodes_van_scores():
     return inodes
 
 
-def vang_in_slot(speler, seconden=3):
-    """Judges an answer of `speler` and watches /proc/locks while its save runs. When its game is
-    seen holding a lock on the score file, it is stopped there; returns the lock line, or None when
-    the save came and went unseen."""
+class Wachter(threading.Thread):
+    """A fanotify mark on the score file that holds every read of it until this thread answers,
+    so that a game can be stopped inside its locked read-enter-write cycle. Every read is counted
+    and let through at once, except the one of the game it is aimed at: that game is killed there
+    (richt), or held there until it is let go (houd, laat_los). It must be in place before the
+    games start: the kernel leaves a file that was opened while no such mark existed out of these
+    events."""
+
+    FAN_CLOEXEC, FAN_CLASS_CONTENT, FAN_MARK_ADD = 0x01, 0x04, 0x01
+    FAN_ACCESS_PERM, FAN_ALLOW = 0x00020000, 0x01
+    GEBEURTENIS = struct.Struct("IBBHQii")  # struct fanotify_event_metadata
+
+    def __init__(self):
+        super().__init__(daemon=True)
+        libc = ctypes.CDLL(None, use_errno=True)
+        libc.fanotify_init.argtypes = [ctypes.c_uint, ctypes.c_uint]
+        libc.fanotify_mark.argtypes = [ctypes.c_int, ctypes.c_uint, ctypes.c_uint64, ctypes.c_int, ctypes.c_char_p]
+        self.fd = libc.fanotify_init(self.FAN_CLOEXEC | self.FAN_CLASS_CONTENT, os.O_RDONLY | os.O_LARGEFILE)
+        if self.fd < 0:
+            raise Mislukt(f"fanotify_init: {os.strerror(ctypes.get_errno())} (the kernel needs fanotify access permissions)")
+        if libc.fanotify_mark(self.fd, self.FAN_MARK_ADD, self.FAN_ACCESS_PERM, -100, SCORES.encode()) != 0:
+            fout = ctypes.get_errno()
+            os.close(self.fd)
+            raise Mislukt(f"fanotify_mark on {SCORES}: {os.strerror(fout)}")
+        self.doel = None
+        self.gezien = self.fout = None
+        self.klaar = threading.Event()
+        self.los = threading.Event()
+        self.vast = None
+        self.lezingen = {}
+        self.stoppen = False
+        self.start()
+
+    def richt(self, pid, na_het_schrijven, voor, inodes):
+        """Kills the game `pid` at its next read of the score file (na_het_schrijven: at its first
+        read that finds the file changed from `voor`), after checking it holds a write lock."""
+        self._doel(("dood", pid, na_het_schrijven, voor, inodes))
+
+    def houd(self, pid, inodes):
+        """Holds the game `pid` at its next read of the score file, after checking it holds a
+        write lock, until laat_los()."""
+        self.los.clear()
+        self._doel(("houd", pid, False, None, inodes))
+
+    def laat_los(self):
+        self.los.set()
+
+    def _doel(self, doel):
+        self.gezien = self.fout = None
+        self.klaar.clear()
+        self.doel = doel
+
+    def run(self):
+        while not self.stoppen:
+            if self.vast is not None and self.los.is_set():
+                self.laat_door(self.vast)
+                self.vast = None
+            if not select.select([self.fd], [], [], 0.02)[0]:
+                continue
+            data = os.read(self.fd, 4096)
+            plek = 0
+            while plek + self.GEBEURTENIS.size <= len(data):
+                lengte, _, _, _, _, fd, pid = self.GEBEURTENIS.unpack_from(data, plek)
+                plek += lengte
+                self.lezingen[pid] = self.lezingen.get(pid, 0) + 1
+                try:
+                    houden = self.bekijk(fd, pid)
+                except BaseException:
+                    houden = False
+                    raise
+                finally:
+                    if houden:
+                        self.vast = fd
+                    else:
+                        self.laat_door(fd)
+
+    def laat_door(self, fd):
+        os.write(self.fd, struct.pack("iI", fd, self.FAN_ALLOW))
+        os.close(fd)
+
+    def bekijk(self, fd, pid):
+        """Whether to hold this read."""
+        if not self.doel or pid != self.doel[1]:
+            return False
+        wat, _, na_het_schrijven, voor, inodes = self.doel
+        # The event's own handle reads without raising another event.
+        if na_het_schrijven and os.pread(fd, 4096, 0) == voor:
+            return False
+        sloten = [r for r in sloten_op(inodes) if " WRITE " in r]
+        self.doel = None
+        if not sloten:
+            self.fout = "the game reads the score file in its save without a write lock on it"
+            self.klaar.set()
+            return False
+        self.gezien = sloten[0]
+        if wat == "dood":
+            os.kill(pid, signal.SIGKILL)
+        self.klaar.set()
+        return wat == "houd"
+
+    def sluit(self):
+        self.stoppen = True
+        self.join(5)
+        if self.vast is not None:
+            self.laat_door(self.vast)
+        os.close(self.fd)  # reads still held are let through
+
+
+def na_elkaar_tegelijk(wachter, eerste, tweede, berichten):
+    """Closes both judgements so that the two saves overlap for sure: the first game is held inside
+    its save, holding its lock, while the second one's save starts. The second may not read the
+    file before the first is let go; then both must have entered, the first one first."""
     inodes = inodes_van_scores()
+    eerste_pid, tweede_pid = int(eerste.prog.pid), int(tweede.prog.pid)
+    wachter.houd(eerste_pid, inodes)
+    eerste.sluit_bericht(berichten[0], wacht_dicht=False)
+    if not wachter.klaar.wait(10):
+        raise Mislukt(f"{eerste.gebruiker}'s game did not read the score file within 10 s of closing its judgement")
+    if wachter.fout:
+        raise Mislukt(f"{eerste.gebruiker}: {wachter.fout}")
+    voor = wachter.lezingen.get(tweede_pid, 0)
+    tweede.sluit_bericht(berichten[1], wacht_dicht=False)
+    time.sleep(0.5)
+    tussendoor = wachter.lezingen.get(tweede_pid, 0) - voor
+    wachter.laat_los()
+    if tussendoor:
+        raise Mislukt(f"{tweede.gebruiker}'s save read the score file while {eerste.gebruiker}'s game held its lock "
+                      f"in the middle of its own save ({wachter.gezien})")
+
+
+def dood_in_ronde(wachter, speler, verwacht, na_het_schrijven):
+    """Judges a right answer of `speler`, and kills its game with SIGKILL inside the save cycle
+    that follows, while it holds its lock on the score file: at its first read (before it
+    writes), or at its read after the write. Returns the lock line seen just before the kill."""
+    speler.typ(True)
+    speler.scherm.xdotool(*speler.juist_plek())
+    bod = speler.bod()
+    venster = speler.oordeel()
     pid = int(speler.prog.pid)
-    klik = subprocess.Popen(["xdotool", *speler.juist_plek()], env=speler.scherm.env)
-    try:
-        einde = time.monotonic() + seconden
-        while time.monotonic() < einde:
-            if sloten_op(inodes):
-                os.kill(pid, signal.SIGSTOP)
-                nog = sloten_op(inodes)
-                if nog:
-                    return nog[0]
-                os.kill(pid, signal.SIGCONT)
-        return None
-    finally:
-        klik.wait(10)
+    wachter.richt(pid, na_het_schrijven, lees(SCORES), inodes_van_scores())
+    # The save starts when the message is closed; the game may stop in it before the message
+    # has gone from the screen.
+    speler.sluit_bericht(venster, wacht_dicht=False)
+    if not wachter.klaar.wait(15):
+        wachter.doel = None
+        raise Mislukt(f"{speler.gebruiker}'s game did not read the score file in a save within 15 s of its answer")
+    if wachter.fout:
+        raise Mislukt(f"{speler.gebruiker}: {wachter.fout}")
+    speler.prog.proces.wait(10)
+    if na_het_schrijven:
+        verwacht.tegelijk(bod)
+    return wachter.gezien
 
 
 # ---- the test -----------------------------------------------------------------------------------
+
+def bram_antwoord_snel(bram, verwacht, nummer):
+    """A right answer of bram's, saved within two seconds of closing its judgement (a lock that
+    blocks it would make it wait up to twelve and then end the game)."""
+    bram.typ(True)
+    bram.scherm.xdotool(*bram.juist_plek())
+    verwacht.tegelijk(bram.bod())
+    bram.bevestig(laatste=nummer == 20)
+    controleer(verwacht, f"after bram's answer {nummer}", seconden=2)
+
 
 def maak_gebruikers():
     for naam in (ANNA, BRAM):
@@ -379,6 +570,8 @@ def speel(proef):
     programmamap_voor = sorted(os.listdir(os.path.join(PROGRAMMAMAP, "Data")))
 
     scherm = proef.scherm(breedte=2560, hoogte=1024)
+    wachter = Wachter()
+    proef.bij_stop(wachter.sluit)
     verwacht = Verwacht(lees_rijen(LEGE_SCORES))
 
     # 1. anna alone: right, right, wrong, then right. The running scores 1 2 2 3 ... all enter.
@@ -407,7 +600,8 @@ def speel(proef):
     print("bram's saves from anna's folder went to the shared file; his homework and her links are untouched")
 
     # 3. Both at once: 6 letters, 20 exercises. Every round both answers are judged within a few
-    # milliseconds of each other; anna all right (3 6 9 ...), bram wrong first (0 3 6 ...).
+    # milliseconds of each other and both saves overlap; anna all right (3 6 9 ...), bram wrong
+    # first (0 3 6 ...).
     anna = Speler(proef, scherm, ANNA, x=0)
     bram = Speler(proef, scherm, BRAM, x=1280)
     for speler in (anna, bram):
@@ -417,44 +611,34 @@ def speel(proef):
         anna.typ(True)
         bram.typ(ronde > 1)
         scherm.xdotool(*anna.juist_plek(), *bram.juist_plek())
-        verwacht.tegelijk(anna.bod(), bram.bod())
-        anna.bevestig()
-        bram.bevestig()
+        biedingen = {ANNA: anna.bod(), BRAM: bram.bod()}
+        # Both messages up before either is closed: closing one starts its game's save. Each
+        # round another player's save goes first, and the other's waits for its lock.
+        berichten = {ANNA: anna.oordeel(), BRAM: bram.oordeel()}
+        eerste, tweede = (anna, bram) if ronde % 2 else (bram, anna)
+        na_elkaar_tegelijk(wachter, eerste, tweede, (berichten[eerste.gebruiker], berichten[tweede.gebruiker]))
+        verwacht.tegelijk(biedingen[eerste.gebruiker])
+        verwacht.tegelijk(biedingen[tweede.gebruiker])
         controleer(verwacht, f"after round {ronde} played by both at once")
 
-    # 4. anna's game killed in the middle of the series, if it can be caught there while it holds
-    # its lock on the score file; bram's saves must then go through at once.
-    gevangen = None
-    for poging in range(10):
-        anna.typ(True)
-        bod = anna.bod()
-        gevangen = vang_in_slot(anna)
-        if gevangen:
-            break
-        anna.bevestig()
-        verwacht.tegelijk(bod)
-        controleer(verwacht, f"after anna's answer {11 + poging}")
-    if gevangen:
-        print(f"anna's game stopped while holding: {gevangen}")
-    else:
-        print("NOTE: anna's game was never seen holding a lock (its saves are too quick to catch); "
-              "it is killed between two saves instead")
-    os.kill(int(anna.prog.pid), signal.SIGKILL)
-    anna.prog.proces.wait()
-    if gevangen:
-        verwacht.misschien(bod)
+    # 4. anna's game killed in the middle of a series, inside its save, while it holds the lock on
+    # the score file: once after it has written her new score, once before it writes anything.
+    # bram's saves right after each must go through at once, and the file must read as ten records.
+    gezien = dood_in_ronde(wachter, anna, verwacht, na_het_schrijven=True)
+    print(f"anna's game killed after writing, holding: {gezien}")
     wacht("the kernel to release the dead game's lock", lambda: not sloten_op(inodes_van_scores()), 5)
-    controleer(verwacht, "after anna's game was killed")
+    controleer(verwacht, "after anna's game was killed right after its write")
+    bram_antwoord_snel(bram, verwacht, 11)
 
-    for nummer in range(11, 21):
-        bram.typ(True)
-        begin = time.monotonic()
-        scherm.xdotool(*bram.juist_plek())
-        verwacht.tegelijk(bram.bod())
-        bram.bevestig(laatste=nummer == 20, seconden=5)
-        if nummer == 11:
-            print(f"bram's first save after the kill was judged in {time.monotonic() - begin:.2f} s")
-        controleer(verwacht, f"after bram's answer {nummer}")
+    anna = Speler(proef, scherm, ANNA, x=0)
+    anna.starten()
+    gezien = dood_in_ronde(wachter, anna, verwacht, na_het_schrijven=False)
+    print(f"anna's next game killed before writing, holding: {gezien}")
+    wacht("the kernel to release the dead game's lock", lambda: not sloten_op(inodes_van_scores()), 5)
+    controleer(verwacht, "after anna's game was killed before its write")
+
+    for nummer in range(12, 21):
+        bram_antwoord_snel(bram, verwacht, nummer)
     bram.afsluiten()
 
     # Nothing left behind, nothing changed beside the file.
