@@ -22,6 +22,11 @@ constexpr int kKanalen = 2;
 // A small buffer, so that the sound of a judged answer starts soon after the click.
 constexpr int kBufferFrames = 1024;
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// The tunes play at half volume (FluidSynth's gain 0.6 where SDL_mixer's full volume is 1.2):
+// background music under the answer sounds, whose loudest peak then still fits on top of the
+// loudest peak of any tune without reaching full scale. The effects play as their files are;
+// gengeluid.py sets their level.
+constexpr int kMuziekVolume = MIX_MAX_VOLUME / 2;
 // The effects have a channel of their own; only the user-interface thread plays on it, one
 // sound at a time.
 constexpr int kEffectKanaal = 0;
@@ -292,6 +297,7 @@ bool Open()
     Sdl().Mix_QuerySpec(&frequentie, &formaat, &kanalen);
     const char* stuur = Sdl().SDL_GetCurrentAudioDriver();
     u.formaat = {frequentie, formaat, kanalen, kBufferFrames, QString::fromUtf8(stuur ? stuur : "")};
+    Sdl().Mix_VolumeMusic(kMuziekVolume);
     Sdl().Mix_ReserveChannels(kEffectKanaal + 1);
     Sdl().Mix_ChannelFinished(&KanaalKlaar);
     u.open = true;

@@ -11,6 +11,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -84,7 +85,7 @@ void InzetZoeker::SluitVenster()
     const int vloer = std::max(vorige_[0], 100);
     if (venster_ - laatsteInzetVenster_ == 1 && !inzetten.isEmpty())
         inzetten.last().piek = std::max(inzetten.last().piek, piek_);
-    if (piek_ >= 1000 && piek_ >= 3 * vloer && venster_ - laatsteInzetVenster_ > 5) {
+    if (piek_ >= 300 && piek_ >= 3 * vloer && venster_ - laatsteInzetVenster_ > 5) {
         inzetten.append({venster_ * vensterFrames_, piek_});
         laatsteInzetVenster_ = venster_;
     }
@@ -126,15 +127,33 @@ void Opname::Luister(void* zelf, unsigned char* stroom, int lengte)
     const auto* s = reinterpret_cast<const qint16*>(stroom);
     const qint64 n = lengte / 4;
     qint64 geluid = 0;
-    for (qint64 f = 0; f < n; ++f)
-        if (s[2 * f] != 0 || s[2 * f + 1] != 0)
+    const qint64 begin = o->frames_;
+    for (qint64 f = 0; f < n; ++f) {
+        if (s[2 * f] != 0 || s[2 * f + 1] != 0) {
+            if (o->eersteGeluidLive_ < 0)
+                o->eersteGeluidLive_ = begin + f;
             ++geluid;
+        }
+    }
+    // The mixer lock is ours while it calls us, so the channel starts with the next buffer.
+    if (o->klaar_ && o->eersteGeluidLive_ >= 0 && begin + n >= o->eersteGeluidLive_ + o->klaarNa_) {
+        if (Mix_PlayChannel(o->klaarKanaal_, o->klaar_, 0) >= 0)
+            o->effectBegin_ = begin + n;
+        o->klaar_ = nullptr;
+    }
     {
         std::lock_guard slot(o->slot_);
         o->live_.Voeg(s, n);
     }
     o->nietStil_ += geluid;
     o->frames_ += n;
+}
+
+void Opname::ZetKlaar(Mix_Chunk* klank, int kanaal, qint64 naEersteGeluid)
+{
+    klaar_ = klank;
+    klaarKanaal_ = kanaal;
+    klaarNa_ = naEersteGeluid;
 }
 
 int Opname::Inzetten() const
@@ -195,6 +214,16 @@ void Opname::Einde()
                     eersteGeluid = frame;
                 laatsteGeluid = frame;
             }
+            for (const qint16 s : {l, r}) {
+                const int grootte = std::abs(int(s));
+                if (grootte >= 32767)
+                    ++volleSchaal;
+                somKwadraten += double(s) * double(s);
+                if (grootte > piek) {
+                    piek = grootte;
+                    piekFrame = frame;
+                }
+            }
             if (eersteGeluid >= 0 && frame - eersteGeluid < bewaar)
                 vanafEersteGeluid << l << r;
         }
@@ -202,6 +231,17 @@ void Opname::Einde()
         frames += n;
     }
     inzetten = zoeker.inzetten;
+}
+
+double Opname::RmsDbfs() const
+{
+    const qint64 klinkend = laatsteGeluid - eersteGeluid + 1;
+    return eersteGeluid >= 0 ? Dbfs(std::sqrt(somKwadraten / double(2 * klinkend))) : Dbfs(0);
+}
+
+double Dbfs(double niveau)
+{
+    return niveau > 0 ? 20.0 * std::log10(niveau / 32768.0) : -200.0;
 }
 
 // ---- Files ----------------------------------------------------------------------------------

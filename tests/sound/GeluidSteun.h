@@ -10,6 +10,8 @@
 #include <functional>
 #include <mutex>
 
+struct Mix_Chunk;
+
 // One stroke of a wood block: loud strokes mark where a fixture tune begins.
 struct Slag {
     int ms;
@@ -23,11 +25,11 @@ constexpr int kZacht = 40;
 QByteArray MaakMidi(const QList<Slag>& slagen, int eindMs);
 
 // A note onset: the first 10 ms window of a sudden rise in level, and the highest level of the
-// stroke.
+// stroke. With the music at the game's level a loud stroke peaks near 9600, a soft one near 1000.
 struct Inzet {
     qint64 frame;
     int piek;
-    bool Luid() const { return piek >= 8000; }
+    bool Luid() const { return piek >= 4000; }
 };
 
 // Finds onsets in 16-bit interleaved samples fed in pieces of any size.
@@ -77,6 +79,20 @@ public:
     qint64 nietStil = 0;          // frames with a sample other than 0
     qint64 eersteGeluid = -1;     // first frame with a sample other than 0
     qint64 laatsteGeluid = -1;
+    int piek = 0;                 // the largest sample, either channel, as a magnitude
+    qint64 piekFrame = -1;
+    qint64 volleSchaal = 0;       // samples at full scale (32767 or -32768): clipped
+    double somKwadraten = 0;      // of every sample of both channels
+    // Loudness from the first to the last sounding frame, as RMS in dB below full scale.
+    double RmsDbfs() const;
+
+    // Starts `klank` on `kanaal` from the audio thread, in the first buffer that begins at
+    // least `naEersteGeluid` frames after the first sounding frame of the output: a sound laid
+    // on a chosen moment of a tune, to the buffer, however fast the output runs. Call before
+    // Begin(); EffectNaEersteGeluid() then tells where it started.
+    void ZetKlaar(Mix_Chunk* klank, int kanaal, qint64 naEersteGeluid);
+    qint64 NaEersteGeluid() const { return eersteGeluidLive_ < 0 ? -1 : frames_ - eersteGeluidLive_; }
+    qint64 EffectNaEersteGeluid() const { return effectBegin_ < 0 ? -1 : effectBegin_ - eersteGeluidLive_; }
     QVector<qint16> vanafEersteGeluid; // up to 10 s of samples from eersteGeluid on
     QList<Inzet> inzetten;
 
@@ -86,9 +102,17 @@ private:
     bool luistert_ = false;
     std::atomic<qint64> frames_{0};
     std::atomic<qint64> nietStil_{0};
+    std::atomic<qint64> eersteGeluidLive_{-1};
+    std::atomic<qint64> effectBegin_{-1};
+    Mix_Chunk* klaar_ = nullptr;
+    int klaarKanaal_ = 0;
+    qint64 klaarNa_ = 0;
     mutable std::mutex slot_;
     InzetZoeker live_;
 };
+
+// A level in dB below full scale (32768): 0 dBFS is the largest sample a 16-bit output holds.
+double Dbfs(double niveau);
 
 // The shipped data file data/<relatief> of the source tree.
 QByteArray GeleverdBestand(const QString& relatief);
