@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -269,6 +271,38 @@ QVector<qint16> WavSamples(const QByteArray& wav)
         pos += 8 + lengte + (lengte & 1);
     }
     return samples;
+}
+
+bool MaakVijandig(Vijandig soort, const QString& pad, const QByteArray& echt)
+{
+    const QByteArray naam = QFile::encodeName(pad);
+    QFile f(pad);
+    switch (soort) {
+    case Vijandig::Fifo:
+        return ::mkfifo(naam.constData(), 0644) == 0;
+    case Vijandig::NaarDevZero:
+        return QFile::link(QStringLiteral("/dev/zero"), pad);
+    case Vijandig::Eindeloos:
+        return QFile::link(QStringLiteral("/proc/self/pagemap"), pad);
+    case Vijandig::Enorm:
+        return f.open(QIODevice::WriteOnly) && f.write("RIFF") == 4 && f.resize(qint64(4) << 30);
+    case Vijandig::Map:
+        return QDir().mkpath(pad);
+    case Vijandig::Onleesbaar:
+        return f.open(QIODevice::WriteOnly) && f.write(echt) == echt.size() && f.setPermissions({});
+    case Vijandig::Rommel: {
+        QByteArray rommel(4096, '\0');
+        for (int i = 0; i < rommel.size(); ++i)
+            rommel[i] = char((i * 7919 + 13) % 251);
+        return f.open(QIODevice::WriteOnly) && f.write(rommel) == rommel.size();
+    }
+    }
+    return false;
+}
+
+bool LeestAlles()
+{
+    return ::geteuid() == 0;
 }
 
 void SchrijfDeuntje(const QString& huidigeMap, const QString& naam, const QByteArray& inhoud)

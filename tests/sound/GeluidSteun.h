@@ -3,6 +3,7 @@
 // mixer sends to SDL's disk driver, with the note onsets found in it.
 #include <QByteArray>
 #include <QList>
+#include <QMetaType>
 #include <QString>
 #include <QTemporaryDir>
 #include <QVector>
@@ -119,6 +120,24 @@ QByteArray GeleverdBestand(const QString& relatief);
 
 // The 16-bit mono samples of a WAV image.
 QVector<qint16> WavSamples(const QByteArray& wav);
+
+// Files that are no sound, put where a sound or tune is looked for.
+enum class Vijandig {
+    Fifo,        // a named pipe without a writer: opening it plainly waits for ever
+    NaarDevZero, // a symbolic link to /dev/zero: endless zeros
+    Enorm,       // a sparse regular file of 4 GiB
+    Map,         // a folder
+    Onleesbaar,  // mode 000
+    Rommel,      // 4 KiB of bytes that are no sound
+    Eindeloos,   // a link to /proc/self/pagemap: a regular file of size 0 that reads on and on
+};
+Q_DECLARE_METATYPE(Vijandig)
+
+// Makes the hostile file at `pad` (its folder must exist); an unreadable file holds `echt`.
+// False when it could not be made.
+bool MaakVijandig(Vijandig soort, const QString& pad, const QByteArray& echt = QByteArray("RIFF"));
+// True when this process reads whatever the file modes say (root), so mode 000 proves nothing.
+bool LeestAlles();
 
 // Writes a tune into Geluid/ of the working folder.
 void SchrijfDeuntje(const QString& huidigeMap, const QString& naam, const QByteArray& inhoud);
