@@ -100,9 +100,14 @@ void InzetZoeker::SluitVenster()
 
 // ---- Recording ------------------------------------------------------------------------------
 
-Opname::Opname()
+Opname::Opname(Tempo tempo)
 {
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(BestandPad()));
+    // Without a delay of its own the driver waits a buffer's time after every buffer.
+    if (tempo == Tempo::Vrij)
+        qputenv("SDL_DISKAUDIODELAY", "0");
+    else
+        qunsetenv("SDL_DISKAUDIODELAY");
 }
 
 Opname::~Opname()
@@ -303,6 +308,48 @@ bool MaakVijandig(Vijandig soort, const QString& pad, const QByteArray& echt)
 bool LeestAlles()
 {
     return ::geteuid() == 0;
+}
+
+QByteArray MaakWav(const QVector<qint16>& samples)
+{
+    auto le32 = [](QByteArray& uit, quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        uit.append(b, 4);
+    };
+    auto le16 = [](QByteArray& uit, quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        uit.append(b, 2);
+    };
+    const quint32 data = quint32(samples.size()) * 2;
+    QByteArray wav("RIFF");
+    le32(wav, 36 + data);
+    wav.append("WAVEfmt ");
+    le32(wav, 16);
+    le16(wav, 1); // PCM
+    le16(wav, 1); // mono
+    le32(wav, 44100);
+    le32(wav, 44100 * 2);
+    le16(wav, 2);
+    le16(wav, 16);
+    wav.append("data");
+    le32(wav, data);
+    for (const qint16 s : samples)
+        le16(wav, quint16(s));
+    return wav;
+}
+
+QVector<qint16> Sinus(double hertz, int ms, int sterkte)
+{
+    const int n = 44100 * ms / 1000;
+    const int rand = 44100 * 5 / 1000;
+    QVector<qint16> samples(n);
+    for (int i = 0; i < n; ++i) {
+        const double omhulling = std::min({1.0, double(i) / rand, double(n - 1 - i) / rand});
+        samples[i] = qint16(std::lround(sterkte * omhulling * std::sin(2 * M_PI * hertz * i / 44100.0)));
+    }
+    return samples;
 }
 
 void SchrijfDeuntje(const QString& huidigeMap, const QString& naam, const QByteArray& inhoud)

@@ -52,12 +52,19 @@ private:
 };
 
 // Records the output of one test. The constructor points SDL's disk driver into a temporary
-// folder (SDL_AUDIODRIVER=disk and SDL_DISKAUDIODELAY=0 come from the test's environment), so
-// it must come before the first use of the output. Begin() opens the output and listens along
-// while the test waits; Einde() closes the output and reads the file the driver wrote.
+// folder (SDL_AUDIODRIVER=disk comes from the test's environment), so it must come before the
+// first use of the output. Begin() opens the output and listens along while the test waits;
+// Einde() closes the output and reads the file the driver wrote.
+//
+// By default the driver writes as fast as the mixer can mix, so a tune of a minute is heard in
+// seconds. Paced like a device, it sleeps a buffer's time after each buffer, as a sound card
+// takes them: only then does a sound that is cut off early leave its cut in the output, since
+// an unpaced driver has mixed all of it before the cut comes.
+enum class Tempo { Vrij, AlsApparaat };
+
 class Opname {
 public:
-    Opname();
+    explicit Opname(Tempo tempo = Tempo::Vrij);
     ~Opname();
 
     bool Begin();
@@ -118,7 +125,10 @@ double Dbfs(double niveau);
 // The shipped data file data/<relatief> of the source tree.
 QByteArray GeleverdBestand(const QString& relatief);
 
-// The 16-bit mono samples of a WAV image.
+// The 16-bit mono samples of a WAV image, and a WAV image of such samples at 44100 Hz.
+QByteArray MaakWav(const QVector<qint16>& samples);
+// A sine tone of `ms` milliseconds, rising and falling over its first and last 5 ms.
+QVector<qint16> Sinus(double hertz, int ms, int sterkte);
 QVector<qint16> WavSamples(const QByteArray& wav);
 
 // Files that are no sound, put where a sound or tune is looked for.
