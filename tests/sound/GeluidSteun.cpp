@@ -221,7 +221,11 @@ void Opname::Einde()
                     eersteGeluid = frame;
                 laatsteGeluid = frame;
             }
+            const qint64 naEerste = eersteGeluid >= 0 ? frame - eersteGeluid : -1;
+            const bool inStuk = naEerste >= stukVan_ && naEerste < stukVan_ + stukLengte_;
             for (const qint16 s : {l, r}) {
+                if (inStuk)
+                    stukKwadraten_ += double(s) * double(s);
                 const int grootte = std::abs(int(s));
                 if (grootte >= 32767)
                     ++volleSchaal;
@@ -244,6 +248,11 @@ double Opname::RmsDbfs() const
 {
     const qint64 klinkend = laatsteGeluid - eersteGeluid + 1;
     return eersteGeluid >= 0 ? Dbfs(std::sqrt(somKwadraten / double(2 * klinkend))) : Dbfs(0);
+}
+
+double Opname::StukRmsDbfs() const
+{
+    return stukLengte_ > 0 ? Dbfs(std::sqrt(stukKwadraten_ / double(2 * stukLengte_))) : Dbfs(0);
 }
 
 double Dbfs(double niveau)

@@ -93,6 +93,10 @@ public:
     double somKwadraten = 0;      // of every sample of both channels
     // Loudness from the first to the last sounding frame, as RMS in dB below full scale.
     double RmsDbfs() const;
+    // Loudness of `lengte` frames from `naEersteGeluid` frames after the first sounding one;
+    // set the stretch before Einde().
+    void MeetStuk(qint64 naEersteGeluid, qint64 lengte) { stukVan_ = naEersteGeluid, stukLengte_ = lengte; }
+    double StukRmsDbfs() const;
 
     // Starts `klank` on `kanaal` from the audio thread, in the first buffer that begins at
     // least `naEersteGeluid` frames after the first sounding frame of the output: a sound laid
@@ -110,6 +114,9 @@ private:
     bool luistert_ = false;
     std::atomic<qint64> frames_{0};
     std::atomic<qint64> nietStil_{0};
+    qint64 stukVan_ = 0;
+    qint64 stukLengte_ = 0;
+    double stukKwadraten_ = 0;
     std::atomic<qint64> eersteGeluidLive_{-1};
     std::atomic<qint64> effectBegin_{-1};
     Mix_Chunk* klaar_ = nullptr;

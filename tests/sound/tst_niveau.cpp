@@ -137,10 +137,13 @@ private slots:
                    speler.Toestand() == MuziekSpeler::kGestopt;
         }, 120000));
         speler.Stop();
+        o.MeetStuk(o.EffectNaEersteGeluid(), e.lengte);
         o.Einde();
         Mix_FreeChunk(klank);
-        qInfo("%s over %s at its loudest: peak %s, %lld samples at full scale", qPrintable(e.naam), qPrintable(deuntje),
-              qPrintable(Db(o.piek)), o.volleSchaal);
+        qInfo("%s over %s at its loudest: peak %s, RMS %.2f dBFS while it sounds, %lld samples at full scale; "
+              "peaks together at most %s",
+              qPrintable(e.naam), qPrintable(deuntje), qPrintable(Db(o.piek)), o.StukRmsDbfs(), o.volleSchaal,
+              qPrintable(Db(muziekPiek + e.piek)));
 
         for (const Effect& elk : effecten_)
             QVERIFY2(muziekPiek + elk.piek <= kHoogsteMix,
