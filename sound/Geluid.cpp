@@ -1,8 +1,9 @@
 #include "sound/Geluid.h"
 
 #include "app/Algemeen.h"
+#include "app/Grenzen.h"
+#include "sound/GewoonBestand.h"
 
-#include <QFile>
 #include <algorithm>
 
 namespace {
@@ -12,13 +13,14 @@ constexpr char kVuller = ' ';
 
 // Every chunk is appended whole, so the last one carries filler after the file's own bytes.
 // Spaces as filler disappear with the trim below.
-QByteArray LeesInBrokken(QFile& bestand)
+// Empty when reading fails, the cap of the file included.
+QByteArray LeesInBrokken(GewoonBestand& bestand)
 {
     QByteArray buffer(kBrokGrootte, kVuller);
     QByteArray resultaat;
     bool einde = false;
     while (!einde) {
-        const qint64 gelezen = bestand.read(buffer.data(), kBrokGrootte);
+        const qint64 gelezen = bestand.Lees(buffer.data(), kBrokGrootte);
         if (gelezen < 0)
             return {};
         // Only a short read tells us the file has ended; a file of an exact number of chunks
@@ -49,13 +51,11 @@ QByteArray LaadGeluid(const QString& programmaMap, const QString& naam)
 {
     // A sound that cannot be read is simply not heard: no failure leaves this function.
     try {
-        QFile bestand(Pad(programmaMap, QStringLiteral("Geluid"), naam));
-        if (!bestand.open(QIODevice::ReadOnly))
+        // Only a regular file, and no more of it than any sound could need.
+        GewoonBestand bestand(Pad(programmaMap, QStringLiteral("Geluid"), naam), Grenzen::kGeluidBytes);
+        if (!bestand.IsOpen())
             return {};
-        const QByteArray inhoud = LeesInBrokken(bestand);
-        if (bestand.error() != QFileDevice::NoError)
-            return {};
-        return ZonderRandSpaties(inhoud);
+        return ZonderRandSpaties(LeesInBrokken(bestand));
     } catch (...) {
         return {};
     }
