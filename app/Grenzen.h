@@ -10,7 +10,13 @@ namespace Grenzen {
 // A word list is read line by line up to the line drawn (line 1235 at most in our longest list).
 // A line holds a word of at most six letters and a few fields behind "|"; a line this long is
 // no word list.
-inline constexpr qsizetype kWoordRegelBytes = 4096;
+inline constexpr qsizetype kWoordRegelBytes = 256;
+// A word that scrambles into itself is drawn again, with the list read anew each time. A word
+// whose letters are not all the same comes out unchanged in at most one draw of four ("aaab"),
+// so a thousand such draws in a row only happen with a list of words like "aaaa"; the game then
+// gives up on the list. Together with the line cap this bounds the reading of one exercise:
+// 1000 draws of at most 1235 lines of 256 bytes.
+inline constexpr int kWoordPogingen = 1000;
 
 // The help text: at most 3000 lines, as the help screen holds them, each no wider than a line
 // the help window could ever show, and the whole file no larger than those lines together.
