@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <unistd.h>
@@ -181,6 +182,7 @@ private slots:
         o.random.waarden = {0.0f, 0.99f}; // castle 1, then watercolour 1 comes first
         o.random.daarna = 0.9f;           // line 340 of the 4-letter list
 
+        const qint64 voor = GelezenDoorProces();
         QElapsedTimer klok;
         klok.start();
         if (bestand.contains(QStringLiteral("Help"))) {
@@ -195,6 +197,7 @@ private slots:
             }
         }
         const qint64 ms = klok.elapsed();
+        const qint64 gelezen = GelezenDoorProces() - voor;
 
         QCOMPARE(o.eindes, QList<int>{1});
         QCOMPARE(o.dialogen.berichten.size(), 1);
@@ -206,6 +209,34 @@ private slots:
         QVERIFY2(b.tekst.endsWith(QStringLiteral(".\r\n\r\nHutsel stopt nu.")), qPrintable(b.tekst));
         // A guard against hanging, not a measure of speed.
         QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+        // Files of gigabytes, and /dev/zero, are not read: the most is the list of "aaaa", read
+        // a block at a time up to line 340 for each of a thousand draws.
+        QVERIFY2(gelezen < 5 * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes").arg(gelezen)));
+    }
+
+    // A picture is turned away by its size before a byte of it is read.
+    void grootPlaatje_data()
+    {
+        QTest::addColumn<bool>("ijl");
+        QTest::newRow("sparse 1 GB") << true;
+        QTest::newRow("16 MB and a byte") << false;
+    }
+    void grootPlaatje()
+    {
+        QFETCH(bool, ijl);
+        QTemporaryDir map;
+        const QString pad = map.filePath(QStringLiteral("aquarel1.jpg"));
+        if (ijl) {
+            MaakIjlBestand(pad, qint64(1) << 30);
+        } else {
+            QByteArray jpeg = EchtBestand(QStringLiteral("Beeld/aquarel1.jpg"));
+            SchrijfBestand(pad, jpeg + QByteArray(16 * 1024 * 1024 + 1 - jpeg.size(), '\0'));
+        }
+        const qint64 voor = GelezenDoorProces();
+        QString reden;
+        QVERIFY(Toolkit::LeesPlaatje(pad, &reden).isNull());
+        QVERIFY(GelezenDoorProces() - voor < 512); // 512: reading /proc itself
+        QCOMPARE(reden, QStringLiteral("het bestand is groter dan 16 MB (zo groot is geen plaatje van het spel)"));
     }
 };
 
