@@ -1,6 +1,7 @@
 #include "engine/frmHutsel.h"
 
 #include "app/Algemeen.h"
+#include "app/Grenzen.h"
 #include "app/frmEinde.h"
 #include "engine/RandomBron.h"
 #include "engine/Schudden.h"
@@ -341,10 +342,9 @@ bool frmHutsel::VolgendeOefening()
     img02->setVisible(true);
 
     // A list of words that no order can scramble would otherwise keep us here for ever.
-    constexpr int kMaxPogingen = 10000;
     int poging = 0;
     do {
-        if (++poging > kMaxPogingen) {
+        if (++poging > Grenzen::kWoordPogingen) {
             Toolkit::DataFout(LijstPad, QStringLiteral("geen enkel woord kan door elkaar gehaald worden"));
             return false;
         }
@@ -359,10 +359,12 @@ bool frmHutsel::VolgendeOefening()
         for (int k = 0; k < lengte; ++k)
             txtGetal[k]->setText(lstGetallen->item(k)->text());
 
-        const RegelKeuze keuze = KiesRegel(Toolkit::Random(), GekozenLengte(), Toolkit::HuidigeMap());
+        // The list drawn from and the length its words are held to are the same.
+        const int lijstLengte = GekozenLengte();
+        const RegelKeuze keuze = KiesRegel(Toolkit::Random(), lijstLengte, Toolkit::HuidigeMap());
         RegelNr = keuze.RegelNr;
         LijstPad = keuze.LijstPad;
-        const GelezenWoord gelezen = LeesWoord(LijstPad, RegelNr);
+        const GelezenWoord gelezen = LeesWoord(LijstPad, RegelNr, lijstLengte);
         if (!gelezen.ok) {
             Toolkit::DataFout(LijstPad, gelezen.reden);
             return false;

@@ -4,6 +4,7 @@
 // instance of each screen. The parts that tests replace are the seams at the bottom.
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QRect>
@@ -44,8 +45,11 @@ QString InputBox(const QString& prompt, const QString& titel);
 // The caller must return right after: under test the program does not end.
 void DataFout(const QString& bestand, const QString& reden);
 
-// Loads a JPEG (or other raster) picture into an image control. A missing or unreadable file is
-// a data-file failure (reported, program ends); returns false then.
+// Reads a JPEG (or other raster) picture: a regular file within the picture caps that decodes
+// whole. A null image, with the reason in `reden`, otherwise.
+QImage LeesPlaatje(const QString& pad, QString* reden);
+// Loads such a picture into an image control. A missing or broken file is a data-file failure
+// (reported, program ends); returns false then.
 bool LaadPlaatje(QLabel* doel, const QString& pad);
 
 // The shared random source, and the numbers module drawing from it; its state lasts the run.
