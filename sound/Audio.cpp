@@ -1,6 +1,6 @@
 #include "sound/Audio.h"
 #include "app/Grenzen.h"
-#include "sound/GewoonBestand.h"
+#include "app/DataBestand.h"
 #include "sound/SdlBib.h"
 
 #include <QCoreApplication>
@@ -333,8 +333,11 @@ QByteArray LeesMidi(const QString& pad)
 {
     if (pad.isEmpty())
         return {};
-    const std::optional<QByteArray> inhoud = LeesGewoonBestand(pad, Grenzen::kMuziekBytes);
-    return inhoud && IsMidi(*inhoud) ? *inhoud : QByteArray();
+    DataBestand bestand;
+    QByteArray inhoud;
+    if (!bestand.Open(pad) || !bestand.LeesHoogstens(Grenzen::kMuziekBytes, QString(), inhoud))
+        return {};
+    return IsMidi(inhoud) ? inhoud : QByteArray();
 }
 
 // ---- The output ----------------------------------------------------------------------------

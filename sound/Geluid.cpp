@@ -2,9 +2,7 @@
 
 #include "app/Algemeen.h"
 #include "app/Grenzen.h"
-#include "sound/GewoonBestand.h"
-
-#include <algorithm>
+#include "app/DataBestand.h"
 
 namespace {
 
@@ -12,26 +10,19 @@ constexpr qint64 kBrokGrootte = 1024;
 constexpr char kVuller = ' ';
 
 // Every chunk is appended whole, so the last one carries filler after the file's own bytes.
-// Spaces as filler disappear with the trim below.
-// Empty when reading fails, the cap of the file included.
-QByteArray LeesInBrokken(GewoonBestand& bestand)
+// Spaces as filler disappear with the trim below. A file of an exact number of chunks ends with
+// a chunk of filler alone, as only a short chunk tells that the file has ended.
+QByteArray InBrokken(const QByteArray& inhoud)
 {
-    QByteArray buffer(kBrokGrootte, kVuller);
     QByteArray resultaat;
-    bool einde = false;
-    while (!einde) {
-        const qint64 gelezen = bestand.Lees(buffer.data(), kBrokGrootte);
-        if (gelezen < 0)
-            return {};
-        // Only a short read tells us the file has ended; a file of an exact number of chunks
-        // therefore ends with a chunk of filler alone.
-        if (gelezen < kBrokGrootte) {
-            std::fill(buffer.begin() + gelezen, buffer.end(), kVuller);
-            einde = true;
-        }
-        resultaat.append(buffer);
+    for (qsizetype begin = 0;; begin += kBrokGrootte) {
+        QByteArray brok = inhoud.mid(begin, kBrokGrootte);
+        const bool einde = brok.size() < kBrokGrootte;
+        brok.append(kBrokGrootte - brok.size(), kVuller);
+        resultaat.append(brok);
+        if (einde)
+            return resultaat;
     }
-    return resultaat;
 }
 
 QByteArray ZonderRandSpaties(const QByteArray& tekst)
@@ -52,10 +43,12 @@ QByteArray LaadGeluid(const QString& programmaMap, const QString& naam)
     // A sound that cannot be read is simply not heard: no failure leaves this function.
     try {
         // Only a regular file, and no more of it than any sound could need.
-        GewoonBestand bestand(Pad(programmaMap, QStringLiteral("Geluid"), naam), Grenzen::kGeluidBytes);
-        if (!bestand.IsOpen())
+        DataBestand bestand;
+        QByteArray inhoud;
+        if (!bestand.Open(Pad(programmaMap, QStringLiteral("Geluid"), naam)) ||
+            !bestand.LeesHoogstens(Grenzen::kGeluidBytes, QString(), inhoud))
             return {};
-        return ZonderRandSpaties(LeesInBrokken(bestand));
+        return ZonderRandSpaties(InBrokken(inhoud));
     } catch (...) {
         return {};
     }

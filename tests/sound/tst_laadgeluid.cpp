@@ -3,7 +3,7 @@
 #include "GeluidSteun.h"
 #include "app/Grenzen.h"
 #include "sound/Geluid.h"
-#include "sound/GewoonBestand.h"
+#include "app/DataBestand.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -156,27 +156,24 @@ private slots:
     {
         constexpr qint64 kGrens = 64 * 1024;
         const QString eindeloos = QStringLiteral("/proc/self/pagemap");
-        GewoonBestand bestand(eindeloos, kGrens);
-        QVERIFY(bestand.IsOpen());
-        QByteArray blok(1000, '\0');
-        qint64 totaal = 0;
-        qint64 gelezen = 0;
-        while ((gelezen = bestand.Lees(blok.data(), blok.size())) == blok.size())
-            totaal += gelezen;
-        QCOMPARE(gelezen, qint64(-1));
-        QVERIFY(totaal <= kGrens && totaal > kGrens - blok.size());
-        QCOMPARE(bestand.Lees(blok.data(), blok.size()), qint64(-1));
-        QVERIFY(!LeesGewoonBestand(eindeloos, kGrens));
+        DataBestand bestand;
+        QVERIFY(bestand.Open(eindeloos));
+        QByteArray inhoud;
+        QVERIFY(!bestand.LeesHoogstens(kGrens, QString(), inhoud));
+        QVERIFY(bestand.GelezenBytes() <= kGrens + 1); // pagemap reads in steps of 8 bytes
 
         // The cap itself is allowed.
         QTemporaryDir map;
         QFile f(map.filePath(QStringLiteral("precies")));
         QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kGrens));
         f.close();
-        const std::optional<QByteArray> precies = LeesGewoonBestand(f.fileName(), kGrens);
-        QVERIFY(precies);
-        QCOMPARE(precies->size(), kGrens);
-        QVERIFY(!LeesGewoonBestand(f.fileName(), kGrens - 1));
+        DataBestand precies;
+        QVERIFY(precies.Open(f.fileName()));
+        QVERIFY(precies.LeesHoogstens(kGrens, QString(), inhoud));
+        QCOMPARE(inhoud.size(), kGrens);
+        DataBestand teVeel;
+        QVERIFY(teVeel.Open(f.fileName()));
+        QVERIFY(!teVeel.LeesHoogstens(kGrens - 1, QString(), inhoud));
     }
 
     // The sounds we ship come through whole: they end in silence (zeros), not in spaces.
