@@ -8,8 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <qdrawutil.h>
 
 namespace Opmaak {
 
@@ -32,6 +35,53 @@ void ZetKleuren(QWidget* w, QPalette::ColorRole voorRol, QPalette::ColorRole ach
         p.setColor(achterRol, Kleur(b.achter));
     w->setPalette(p);
 }
+
+// A button whose whole face is its back colour, flat, inside the raised edge of a classic button:
+// white at the top left, grey and black at the bottom right; pressed, the edge sinks and the
+// caption moves down a pixel. A dotted frame inside the edge shows the keyboard focus. The desktop
+// style would paint a gradient over the colour and show the focus only after a Tab.
+class KleurKnop final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QRect r = rect();
+        if (isDefault()) {
+            // The default button has a black frame around its edge.
+            p.setPen(Qt::black);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            r.adjust(1, 1, -1, -1);
+        }
+        QPalette rand;
+        rand.setColor(QPalette::Light, Qt::white);
+        rand.setColor(QPalette::Midlight, QColor(0xDF, 0xDF, 0xDF));
+        rand.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+        rand.setColor(QPalette::Shadow, Qt::black);
+        rand.setColor(QPalette::Button, palette().color(QPalette::Button));
+        const bool ingedrukt = isDown() || isChecked();
+        const QBrush vlak = palette().brush(QPalette::Button);
+        qDrawWinButton(&p, r, rand, ingedrukt, &vlak);
+
+        QRect tekstVak = r.adjusted(kRand, kRand, -kRand, -kRand);
+        if (ingedrukt)
+            tekstVak.translate(1, 1);
+        const int vlaggen = Qt::AlignCenter | Qt::TextShowMnemonic;
+        style()->drawItemText(&p, tekstVak, vlaggen, palette(), isEnabled(), text(), QPalette::ButtonText);
+
+        if (hasFocus()) {
+            p.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.adjusted(kFocusIn, kFocusIn, -kFocusIn - 1, -kFocusIn - 1));
+        }
+    }
+
+private:
+    static constexpr int kRand = 2;     // the raised edge
+    static constexpr int kFocusIn = 4;  // the focus frame, inside the edge
+};
 
 } // namespace
 
@@ -64,7 +114,7 @@ QWidget* Bouw(QWidget* scherm, const Besturing& b)
     }
     case Soort::Knop:
     case Soort::KleurKnop: {
-        auto* k = new QPushButton(b.tekst, ouder);
+        auto* k = b.soort == Soort::KleurKnop ? new KleurKnop(b.tekst, ouder) : new QPushButton(b.tekst, ouder);
         k->setAutoDefault(false);
         ZetKleuren(k, QPalette::ButtonText, QPalette::Button, b);
         w = k;

@@ -77,3 +77,8 @@ private:
 
 // Deletes screens that were unloaded (they go with deleteLater).
 void RuimOp();
+
+// The face a coloured button really paints, read back from its pixels: flat in `kleur` inside a
+// raised edge that is darker at the bottom and right, and a focus frame only while it has the
+// focus. Shows the button's window; fails the running test through QVERIFY.
+void ToetsKleurKnop(class QPushButton* knop, QRgb kleur);

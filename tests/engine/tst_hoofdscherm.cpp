@@ -147,6 +147,28 @@ private slots:
         QVERIFY(w->isEnabled());
     }
 
+    // Every coloured button of the main screen paints its face in its own colour, flat.
+    void kleurKnoppen_data()
+    {
+        QTest::addColumn<QString>("naam");
+        QTest::addColumn<unsigned>("kleur");
+        QTest::newRow("cmdStarten") << "cmdStarten" << 0xFFFF00u;
+        QTest::newRow("cmdControleer") << "cmdControleer" << 0xFFFF00u;
+        QTest::newRow("cmdOpnieuw") << "cmdOpnieuw" << 0x00FF00u;
+        QTest::newRow("cmdInstellen") << "cmdInstellen" << 0x00FF00u;
+    }
+    void kleurKnoppen()
+    {
+        QFETCH(QString, naam);
+        QFETCH(unsigned, kleur);
+        Omgeving o;
+        // Built but not loaded: every button enabled, as it is laid out.
+        frmHutsel f;
+        auto* knop = f.findChild<QPushButton*>(naam);
+        QVERIFY(knop);
+        ToetsKleurKnop(knop, kleur);
+    }
+
     void venster()
     {
         Omgeving o;

@@ -121,6 +121,13 @@ private slots:
         QCOMPARE(h.Bovenkant, 281);
     }
 
+    void sluitenKleur()
+    {
+        Omgeving o;
+        frmHelp& h = OpenHelp(o, Regels(3));
+        ToetsKleurKnop(h.cmdEinde, 0x00FFFF);
+    }
+
     // The help text we ship loads and every line of it fits across the picture.
     void meegeleverdeTekst()
     {
