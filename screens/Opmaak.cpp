@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <qdrawutil.h>
 
@@ -83,6 +84,25 @@ private:
     static constexpr int kFocusIn = 4;  // the focus frame, inside the edge
 };
 
+// A wrapped label whose runs of blanks each end a line. Such a caption was typed with blanks that
+// fill a line, so that every sentence starts a line of its own; how many blanks that takes depends
+// on the font's widths to the pixel, so we do not count on it. The caption itself stays as it is.
+class BlancoLabel final : public KlikLabel {
+public:
+    using KlikLabel::KlikLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        static const QRegularExpression blancos(QStringLiteral(" {2,}"));
+        QPainter p(this);
+        drawFrame(&p);
+        const QString regels = text().replace(blancos, QStringLiteral("\n"));
+        style()->drawItemText(&p, contentsRect(), int(alignment()) | Qt::TextWordWrap, palette(), isEnabled(), regels,
+                              foregroundRole());
+    }
+};
+
 } // namespace
 
 QFont FontVan(const Besturing& b)
@@ -101,7 +121,7 @@ QWidget* Bouw(QWidget* scherm, const Besturing& b)
     switch (b.soort) {
     case Soort::Label:
     case Soort::AutoLabel: {
-        auto* l = new KlikLabel(b.tekst, ouder);
+        auto* l = (b.stijl & BlancoRegels) ? new BlancoLabel(b.tekst, ouder) : new KlikLabel(b.tekst, ouder);
         // A caption shows as typed: a player's name that looks like markup is still a name.
         l->setTextFormat(Qt::PlainText);
         l->setAlignment((b.stijl & Gecentreerd) ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
