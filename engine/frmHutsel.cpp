@@ -17,6 +17,7 @@
 #include "sound/Muziek.h"
 #include "sound/frmMuziek.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -97,7 +98,7 @@ const QList<Besturing>& Tabel()
             {"Iers deuntje 2", 1440, 1815}, {"piano-muziek", 1800, 1815}, {"Iers deuntje 3", 2520, 1815},
             {"regendansje", 2160, 1815}};
         for (const auto& m : muziek)
-            r << Besturing{.naam = nullptr, .soort = Soort::Optie, .tekst = m.tekst, .links = 120, .boven = m.boven, .breedte = m.breedte, .hoogte = 345, .achter = licht, .punten = 12, .ouder = "fraMuziek"};
+            r << Besturing{.naam = nullptr, .soort = Soort::Optie, .tekst = m.tekst, .links = 120, .boven = m.boven, .breedte = m.breedte, .hoogte = 345, .achter = licht, .font = "MS Sans Serif", .punten = 12, .ouder = "fraMuziek"};
         r << Besturing{.naam = "cmdMuziekKeuze", .soort = Soort::Knop, .tekst = "O.K.", .links = 720, .boven = 3000, .breedte = 855, .hoogte = 375, .ouder = "fraMuziek"};
         return r;
     }();
@@ -181,6 +182,10 @@ void frmHutsel::Bouwen()
     for (int i = 0; i < 7; ++i) {
         optMuziek[i] = findChild<QRadioButton*>(QStringLiteral("optMuziek(%1)").arg(i));
         optMuziek[i]->setProperty("tag", QString::fromLatin1(tags[i]));
+        // The captions are in the system's text colour, not in the panel's dark blue.
+        QPalette p = optMuziek[i]->palette();
+        p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+        optMuziek[i]->setPalette(p);
         // No tune is marked as chosen when the panel first opens.
         optMuziek[i]->setAutoExclusive(false);
         optMuziek[i]->setChecked(false);

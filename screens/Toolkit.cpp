@@ -86,6 +86,19 @@ Staat& S()
 
 QFont Lettertype(const QString& familie, qreal punten, bool vet, bool onderlijnd)
 {
+    // The faces the screens were laid out in, and what Debian ships in their place. Arial and
+    // Courier New have twins of the same widths in Liberation Sans and Liberation Mono
+    // (fonts-liberation2). MS Sans Serif began as a Helvetica-style screen face; Nimbus Sans
+    // (fonts-urw-base35) is URW's Helvetica, with its shapes and the widths the tune captions were
+    // fitted to. Without this, fontconfig picks DejaVu Sans, a Verdana-like face an eighth wider,
+    // and "kleine symfonie" no longer fits its option button.
+    static const bool gedaan = [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"));
+        return true;
+    }();
+    Q_UNUSED(gedaan);
     QFont f(familie);
     f.setPointSizeF(punten);
     f.setBold(vet);

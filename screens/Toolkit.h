@@ -24,7 +24,8 @@ inline QRect TwRect(int links, int boven, int breedte, int hoogte)
     return QRect(Tw(links), Tw(boven), Tw(breedte), Tw(hoogte));
 }
 
-// "Arial" and "Courier New" resolve to the metric-compatible Liberation fonts.
+// A font of the layout tables: "Arial" and "Courier New" resolve to the Liberation fonts of the
+// same widths, "MS Sans Serif" to Nimbus Sans.
 QFont Lettertype(const QString& familie, qreal punten, bool vet = false, bool onderlijnd = false);
 
 // The folder of the program (pictures, sound effects, help text, scores) and the process's

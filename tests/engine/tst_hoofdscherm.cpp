@@ -91,7 +91,8 @@ private slots:
             {2160, 1815, "regendansje"}};
         for (int i = 0; i < 7; ++i) {
             const QByteArray naam = QStringLiteral("optMuziek(%1)").arg(i).toLatin1();
-            rij(naam.constData(), 120, muziek[i].boven, muziek[i].breedte, 345, kGeen, 0xFFFFC0, 12, false, false, true, muziek[i].tekst);
+            // In the system's text colour, which is black.
+            rij(naam.constData(), 120, muziek[i].boven, muziek[i].breedte, 345, 0x000000, 0xFFFFC0, 12, false, false, true, muziek[i].tekst);
         }
         rij("cmdMuziekKeuze", 720, 3000, 855, 375, kGeen, kGeen, 0, false, false, true, "O.K.");
         rij("txtWoord", 4200, 9000, 855, 285, kGeen, kGeen, 0, false, false, false, "");
@@ -131,7 +132,11 @@ private slots:
             QCOMPARE(w->font().pointSizeF(), punten);
             QCOMPARE(w->font().bold(), vet);
             QCOMPARE(w->font().underline(), onderlijnd);
-            QCOMPARE(QFontInfo(w->font()).family(), QStringLiteral("Liberation Sans"));
+            // The tune options alone are in MS Sans Serif, which is Nimbus Sans here.
+            const bool muziek = naam.startsWith(QLatin1String("optMuziek"));
+            // (Qt names the maker when a family comes from more than one: "Nimbus Sans [urw]".)
+            const QString familie = QFontInfo(w->font()).family();
+            QVERIFY2(familie.startsWith(muziek ? QStringLiteral("Nimbus Sans") : QStringLiteral("Liberation Sans")), qPrintable(familie));
         }
         QCOMPARE(!w->isHidden(), zichtbaar);
         QString gezien;
