@@ -3,6 +3,7 @@
 #include "app/Algemeen.h"
 #include "engine/RandomBron.h"
 #include "engine/modRandomGetallen.h"
+#include "screens/X11Scherm.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -246,10 +247,11 @@ void Scherm::ZetAchtergrondKleur(unsigned rgb)
 void Scherm::Toon()
 {
     if (maximaal_ && !isVisible()) {
-        // Without a window manager showMaximized() does nothing, so fill the screen ourselves;
-        // with one, it maximises as usual.
-        if (QScreen* s = screen())
-            setGeometry(s->availableGeometry());
+        // A window manager maximises the window and keeps its own size for when it is restored;
+        // on a bare X server nobody maximises, so there we fill the screen ourselves.
+        if (X11Scherm::ZonderVensterbeheer())
+            if (QScreen* s = screen())
+                setGeometry(s->availableGeometry());
         showMaximized();
     } else {
         show();

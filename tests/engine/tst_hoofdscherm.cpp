@@ -200,6 +200,18 @@ private slots:
         QCOMPARE(f.imgHelp->pixmap().size(), QSize(42, 42));
     }
 
+    // Opened maximised, with its own client area as the size to restore to: that is the size the
+    // window has when it is maximised, which a window manager keeps (the end-to-end test restores
+    // it under one). The size of the screen there would come back when the window is restored.
+    void hersteldeGrootte()
+    {
+        Omgeving o;
+        frmHutsel& f = frmHutsel::Get();
+        f.Toon();
+        QVERIFY(f.isMaximized());
+        QCOMPARE(f.normalGeometry().size(), QSize(Toolkit::Tw(19080), Toolkit::Tw(12990)));
+    }
+
     void marquee_data()
     {
         QTest::addColumn<int>("tikken");
