@@ -1,3 +1,4 @@
+#include "app/Schaal.h"
 #include "app/Toepassing.h"
 #include "app/frmIntro.h"
 
@@ -14,6 +15,8 @@ int main(int argc, char* argv[])
                      "  xvfb-run -a -s '-screen 0 1600x1000x24' ./hutsel\n");
         return 1;
     }
+    if (!Schaal::Kies(argc, argv))
+        return 2;
     QApplication app(argc, argv);
     InitToepassing(app);
     // The intro is where every run starts; it leads on to the game itself.
