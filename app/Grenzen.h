@@ -24,7 +24,7 @@ inline constexpr qsizetype kHelpBytes = 1024 * 1024;
 inline constexpr qsizetype kNaamTekens = 100;
 inline constexpr qsizetype kScoreBytes = 16 * 1024;
 
-// Pictures (JPEG, WMF) and sounds (WAV effects, MIDI tunes): our largest is about 150 KB.
+// Pictures (JPEG, WMF) and sounds (WAV effects, MIDI tunes): our largest is about 350 KB.
 inline constexpr qsizetype kBeeldBytes = 16 * 1024 * 1024;
 inline constexpr int kBeeldPixels = 8192; // width and height of a decoded picture
 inline constexpr qsizetype kWmfBytes = 4 * 1024 * 1024;

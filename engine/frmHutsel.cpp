@@ -201,13 +201,13 @@ void frmHutsel::Bouwen()
         {imgInstellen, "instellen", "INSTELLINGEN"},
         {imgSluiten, "sluiten", "AFSLUITEN"}};
     for (const auto& b : balk) {
-        b.icoon->setPixmap(QPixmap(QStringLiteral(":/beeld/%1.png").arg(QLatin1String(b.beeld))));
+        b.icoon->setPixmap(Toolkit::Beeld(QLatin1String(b.beeld)));
         b.icoon->setToolTip(QString::fromUtf8(b.tip));
         b.icoon->setAccessibleName(QString::fromUtf8(b.tip));
         b.icoon->setCursor(Qt::PointingHandCursor);
     }
-    imgGoed->setPixmap(QPixmap(QStringLiteral(":/beeld/goed.png")));
-    imgFout->setPixmap(QPixmap(QStringLiteral(":/beeld/fout.png")));
+    imgGoed->setPixmap(Toolkit::Beeld(QStringLiteral("goed")));
+    imgFout->setPixmap(Toolkit::Beeld(QStringLiteral("fout")));
 
     tmrTitel = new QTimer(this);
     tmrTitel->setObjectName(QStringLiteral("tmrTitel"));

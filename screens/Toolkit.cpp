@@ -158,6 +158,18 @@ void DataFout(const QString& bestand, const QString& reden)
     BeeindigProgramma(1);
 }
 
+QPixmap Beeld(const QString& naam)
+{
+    if (qApp && qApp->devicePixelRatio() > 1) {
+        QPixmap fijn(QStringLiteral(":/beeld/%1@2x.png").arg(naam));
+        if (!fijn.isNull()) {
+            fijn.setDevicePixelRatio(2);
+            return fijn;
+        }
+    }
+    return QPixmap(QStringLiteral(":/beeld/%1.png").arg(naam));
+}
+
 bool LaadPlaatje(QLabel* doel, const QString& pad)
 {
     if (!QFileInfo::exists(pad)) {

@@ -45,6 +45,10 @@ QString InputBox(const QString& prompt, const QString& titel);
 // The caller must return right after: under test the program does not end.
 void DataFout(const QString& bestand, const QString& reden);
 
+// One of our own pictures built into the program (":/beeld/NAAM.png"); on a scaled screen its
+// redrawing at twice the size (NAAM@2x.png), so that it stays sharp.
+QPixmap Beeld(const QString& naam);
+
 // Loads a JPEG (or other raster) picture into an image control. A missing or unreadable file is
 // a data-file failure (reported, program ends); returns false then.
 bool LaadPlaatje(QLabel* doel, const QString& pad);

@@ -67,7 +67,7 @@ frmGebruik::frmGebruik() : GedeeldScherm<frmGebruik>(Qt::Window | Qt::CustomizeW
     cmdSluit->setFont(Toolkit::Lettertype(QStringLiteral("Arial"), 9.75, true));
     cmdSluit->setAutoDefault(false);
 
-    imgDorvex->setPixmap(QPixmap(QStringLiteral(":/beeld/logo.png")));
+    imgDorvex->setPixmap(Toolkit::Beeld(QStringLiteral("logo")));
     curHand->setPixmap(QPixmap(QStringLiteral(":/beeld/hand.png")));
 
     // The agreement can be read, scrolled and selected, but not changed.
