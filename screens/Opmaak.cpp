@@ -3,6 +3,7 @@
 #include "screens/Toolkit.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -13,6 +14,9 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QStyle>
+#include <QTextLayout>
+#include <memory>
+#include <vector>
 #include <qdrawutil.h>
 
 namespace Opmaak {
@@ -87,6 +91,8 @@ private:
 // A wrapped label whose runs of blanks each end a line. Such a caption was typed with blanks that
 // fill a line, so that every sentence starts a line of its own; how many blanks that takes depends
 // on the font's widths to the pixel, so we do not count on it. The caption itself stays as it is.
+// The lines stand as far apart as the font asks, in fractions of a pixel: whole-pixel line heights
+// add up to a descent more than four lines of the farewell label have room for.
 class BlancoLabel final : public KlikLabel {
 public:
     using KlikLabel::KlikLabel;
@@ -97,9 +103,27 @@ protected:
         static const QRegularExpression blancos(QStringLiteral(" {2,}"));
         QPainter p(this);
         drawFrame(&p);
-        const QString regels = text().replace(blancos, QStringLiteral("\n"));
-        style()->drawItemText(&p, contentsRect(), int(alignment()) | Qt::TextWordWrap, palette(), isEnabled(), regels,
-                              foregroundRole());
+        const QRectF vak = contentsRect();
+        QTextOption optie(alignment());
+        optie.setWrapMode(QTextOption::WordWrap);
+        std::vector<std::unique_ptr<QTextLayout>> stukken;
+        qreal y = 0;
+        const qreal stap = QFontMetricsF(font(), this).lineSpacing();
+        for (const QString& stuk : text().split(blancos)) {
+            auto laag = std::make_unique<QTextLayout>(stuk, font(), this);
+            laag->setTextOption(optie);
+            laag->beginLayout();
+            for (QTextLine regel = laag->createLine(); regel.isValid(); regel = laag->createLine()) {
+                regel.setLineWidth(vak.width());
+                regel.setPosition(QPointF(0, y));
+                y += stap;
+            }
+            laag->endLayout();
+            stukken.push_back(std::move(laag));
+        }
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+        for (const auto& laag : stukken)
+            laag->draw(&p, vak.topLeft());
     }
 };
 

@@ -209,6 +209,12 @@ private slots:
                                     .arg(i + 1).arg(regels[i].first).arg(regels[i].second).arg(zinnen[i]).arg(tekst)));
         }
         QCOMPARE(regels[4].second, -1);
+        // The last line is whole: no descender runs into the label's bottom edge and is cut there.
+        const QImage label = f.grab(f.Label1->geometry()).toImage();
+        for (int x = 0; x < label.width(); ++x) {
+            const QRgb p = label.pixel(x, label.height() - 1);
+            QVERIFY2(qBlue(p) - qRed(p) < 40, qPrintable(QStringLiteral("ink at %1 on the bottom row").arg(x)));
+        }
     }
 
     // A name left empty at the start is thanked, and enters the top 10, as "vriendje".
