@@ -30,7 +30,7 @@ inline constexpr qsizetype kHelpBytes = 1024 * 1024;
 inline constexpr qsizetype kNaamTekens = 100;
 inline constexpr qsizetype kScoreBytes = 16 * 1024;
 
-// Pictures (JPEG, WMF) and sounds (WAV effects, MIDI tunes): our largest is about 150 KB.
+// Pictures (JPEG, WMF) and sounds (WAV effects, MIDI tunes): our largest is about 350 KB.
 inline constexpr qsizetype kBeeldBytes = 16 * 1024 * 1024;
 // Width and height of a decoded picture. Our largest is 801 x 561; a picture is decoded whole
 // into memory at four bytes a pixel, so 4096 x 4096 already takes 64 MB.

@@ -1,4 +1,5 @@
 #include "app/GedeeldeScores.h"
+#include "app/Schaal.h"
 #include "app/Toepassing.h"
 #include "app/frmIntro.h"
 #include "scores/ScoreRonde.h"
@@ -51,6 +52,8 @@ int main(int argc, char* argv[])
         MeldGeenScherm();
         return 1;
     }
+    if (!Schaal::Kies(argc, argv))
+        return 2;
     vorigeMelder = qInstallMessageHandler(&BijStart);
     QApplication app(argc, argv);
     qInstallMessageHandler(vorigeMelder);

@@ -5,6 +5,7 @@
 #include "app/Grenzen.h"
 #include "engine/RandomBron.h"
 #include "engine/modRandomGetallen.h"
+#include "screens/X11Scherm.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -88,6 +89,19 @@ Staat& S()
 
 QFont Lettertype(const QString& familie, qreal punten, bool vet, bool onderlijnd)
 {
+    // The faces the screens were laid out in, and what Debian ships in their place. Arial and
+    // Courier New have twins of the same widths in Liberation Sans and Liberation Mono
+    // (fonts-liberation2). MS Sans Serif began as a Helvetica-style screen face; Nimbus Sans
+    // (fonts-urw-base35) is URW's Helvetica, with its shapes and the widths the tune captions were
+    // fitted to. Without this, fontconfig picks DejaVu Sans, a Verdana-like face an eighth wider,
+    // and "kleine symfonie" no longer fits its option button.
+    static const bool gedaan = [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"));
+        return true;
+    }();
+    Q_UNUSED(gedaan);
     QFont f(familie);
     f.setPointSizeF(punten);
     f.setBold(vet);
@@ -144,6 +158,18 @@ void DataFout(const QString& bestand, const QString& reden)
                crlf + reden + QStringLiteral(".") + crlf + crlf + kProgrammaTitel + QStringLiteral(" stopt nu."),
            kProgrammaTitel, Icoon::Fout);
     BeeindigProgramma(1);
+}
+
+QPixmap Beeld(const QString& naam)
+{
+    if (qApp && qApp->devicePixelRatio() > 1) {
+        QPixmap fijn(QStringLiteral(":/beeld/%1@2x.png").arg(naam));
+        if (!fijn.isNull()) {
+            fijn.setDevicePixelRatio(2);
+            return fijn;
+        }
+    }
+    return QPixmap(QStringLiteral(":/beeld/%1.png").arg(naam));
 }
 
 namespace {
@@ -339,10 +365,11 @@ void Scherm::ZetAchtergrondKleur(unsigned rgb)
 void Scherm::Toon()
 {
     if (maximaal_ && !isVisible()) {
-        // Without a window manager showMaximized() does nothing, so fill the screen ourselves;
-        // with one, it maximises as usual.
-        if (QScreen* s = screen())
-            setGeometry(s->availableGeometry());
+        // A window manager maximises the window and keeps its own size for when it is restored;
+        // on a bare X server nobody maximises, so there we fill the screen ourselves.
+        if (X11Scherm::ZonderVensterbeheer())
+            if (QScreen* s = screen())
+                setGeometry(s->availableGeometry());
         showMaximized();
     } else {
         show();

@@ -25,7 +25,8 @@ inline QRect TwRect(int links, int boven, int breedte, int hoogte)
     return QRect(Tw(links), Tw(boven), Tw(breedte), Tw(hoogte));
 }
 
-// "Arial" and "Courier New" resolve to the metric-compatible Liberation fonts.
+// A font of the layout tables: "Arial" and "Courier New" resolve to the Liberation fonts of the
+// same widths, "MS Sans Serif" to Nimbus Sans.
 QFont Lettertype(const QString& familie, qreal punten, bool vet = false, bool onderlijnd = false);
 
 // The folder of the program (pictures, sound effects, help text, scores) and the process's
@@ -44,6 +45,10 @@ QString InputBox(const QString& prompt, const QString& titel);
 // Reports a missing or broken data file in a message box naming it, then ends the program.
 // The caller must return right after: under test the program does not end.
 void DataFout(const QString& bestand, const QString& reden);
+
+// One of our own pictures built into the program (":/beeld/NAAM.png"); on a scaled screen its
+// redrawing at twice the size (NAAM@2x.png), so that it stays sharp.
+QPixmap Beeld(const QString& naam);
 
 // Reads a JPEG (or other raster) picture: a regular file within the picture caps that decodes
 // whole. A null image, with the reason in `reden`, otherwise.

@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
+#include <QTest>
 
 #include <cstring>
 
@@ -165,4 +167,66 @@ qint64 GelezenDoorProces()
         if (regel.startsWith("rchar:"))
             return regel.mid(6).trimmed().toLongLong();
     qFatal("no rchar in /proc/self/io");
+}
+
+namespace {
+// The pixels of the band `binnen` wide just inside the edge of `beeld`, `rand` from its border.
+QList<QRgb> Ring(const QImage& beeld, int rand, int binnen)
+{
+    QList<QRgb> uit;
+    const int w = beeld.width(), h = beeld.height();
+    for (int y = rand; y < h - rand; ++y)
+        for (int x = rand; x < w - rand; ++x) {
+            const bool inRing = x < rand + binnen || x >= w - rand - binnen || y < rand + binnen || y >= h - rand - binnen;
+            if (inRing)
+                uit << beeld.pixel(x, y);
+        }
+    return uit;
+}
+}
+
+void ToetsKleurKnop(QPushButton* knop, QRgb kleur)
+{
+    QWidget* venster = knop->window();
+    for (QWidget* w = knop; w; w = w->parentWidget())
+        w->setVisible(true);
+    venster->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(venster));
+    knop->clearFocus();
+    const QImage los = knop->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int d = qRound(los.devicePixelRatio());
+    const QRgb vlak = kleur | 0xFF000000u;
+    // The default button has a black frame of its own around the edge.
+    const int buiten = knop->isDefault() ? d : 0;
+
+    // Between the raised edge (two pixels) and the place of the focus frame: only the face colour.
+    const QList<QRgb> ring = Ring(los, 2 * d + buiten, 2 * d);
+    QVERIFY(!ring.isEmpty());
+    for (QRgb p : ring)
+        QVERIFY2(p == vlak, qPrintable(QStringLiteral("%1: face #%2 instead of #%3")
+                                           .arg(knop->objectName())
+                                           .arg(p & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                                           .arg(kleur, 6, 16, QLatin1Char('0'))));
+    // Most of the inside is face too: the caption covers only part of it.
+    int gelijk = 0, alle = 0;
+    for (int y = 4 * d; y < los.height() - 4 * d; ++y)
+        for (int x = 4 * d; x < los.width() - 4 * d; ++x, ++alle)
+            gelijk += los.pixel(x, y) == vlak;
+    QVERIFY2(gelijk * 2 > alle, qPrintable(QStringLiteral("%1 of %2").arg(gelijk).arg(alle)));
+
+    // A raised edge: lighter at the top left, clearly darker at the bottom right.
+    const int mx = los.width() / 2, my = los.height() / 2;
+    QVERIFY(qGray(los.pixel(mx, los.height() - 1 - buiten)) < qGray(vlak) - 60);
+    QVERIFY(qGray(los.pixel(los.width() - 1 - buiten, my)) < qGray(vlak) - 60);
+    QVERIFY(qGray(los.pixel(mx, buiten)) >= qMin(qGray(vlak), 0xF0));
+
+    // With the focus, a frame shows inside the edge where the face was.
+    knop->setFocus();
+    QVERIFY(knop->hasFocus());
+    const QImage focus = knop->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int veranderd = 0;
+    for (QRgb p : Ring(focus, 2 * d + buiten, 4 * d))
+        veranderd += p != vlak;
+    QVERIFY2(veranderd > 10, qPrintable(QStringLiteral("%1: no focus frame").arg(knop->objectName())));
+    knop->clearFocus();
 }

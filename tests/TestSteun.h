@@ -90,3 +90,8 @@ void SchrijfBestand(const QString& pad, const QByteArray& inhoud);
 // Bytes this process has read from files so far (rchar of /proc/self/io): what a reader really
 // took, whatever it keeps afterwards.
 qint64 GelezenDoorProces();
+
+// The face a coloured button really paints, read back from its pixels: flat in `kleur` inside a
+// raised edge that is darker at the bottom and right, and a focus frame only while it has the
+// focus. Shows the button's window; fails the running test through QVERIFY.
+void ToetsKleurKnop(class QPushButton* knop, QRgb kleur);

@@ -56,14 +56,14 @@ def midden(links, boven, breedte, hoogte):
 
 
 class Scherm:
-    """A virtual display with openbox on it."""
+    """A virtual display with openbox on it, 1280 x 1024 unless told."""
 
-    def __init__(self, map_):
+    def __init__(self, map_, grootte="1280x1024"):
         self.processen = []
         lees, schrijf = os.pipe()
         # -displayfd picks a free display number itself and tells us which.
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(schrijf), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(schrijf), "-screen", "0", f"{grootte}x24", "-nolisten", "tcp"],
             pass_fds=[schrijf], stdout=subprocess.DEVNULL, stderr=open(os.path.join(map_, "xvfb.log"), "w"))
         self.processen.append(xvfb)
         os.close(schrijf)
@@ -201,21 +201,30 @@ def schrijf_werkmap(werk, bron):
 
 
 class Programma:
-    """The real executable, run from the copied program folder in a working folder of its own."""
+    """The real executable, run from the copied program folder in a working folder of its own.
+    It draws at its own size (HUTSEL_SCHAAL=1), so that places in twips are where the tests click,
+    unless `omgeving` says otherwise; `argumenten` go on its command line."""
 
-    def __init__(self, scherm, tmp, programmamap, bron):
+    def __init__(self, scherm, tmp, programmamap, bron, argumenten=(), omgeving=None):
         self.scherm = scherm
         self.map = programmamap
         self.werk = os.path.join(tmp, "werk")
         self.log = os.path.join(tmp, "hutsel.log")
         self.audio = os.path.join(tmp, "audio.raw")
+        self.bron = bron
         schrijf_werkmap(self.werk, bron)
         env = dict(scherm.env)
         env.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=tmp, SDL_AUDIODRIVER="disk",
-                   SDL_DISKAUDIOFILE=self.audio, LC_ALL="C.UTF-8")
+                   SDL_DISKAUDIOFILE=self.audio, LC_ALL="C.UTF-8", HUTSEL_SCHAAL="1")
+        env.pop("QT_SCALE_FACTOR", None)
+        for naam, waarde in (omgeving or {}).items():
+            if waarde is None:
+                env.pop(naam, None)
+            else:
+                env[naam] = waarde
         self.start = time.monotonic()
         with open(self.log, "w") as uitvoer:
-            self.proces = subprocess.Popen([os.path.join(programmamap, "hutsel")], cwd=self.werk, env=env,
+            self.proces = subprocess.Popen([os.path.join(programmamap, "hutsel"), *argumenten], cwd=self.werk, env=env,
                                            stdout=uitvoer, stderr=subprocess.STDOUT, start_new_session=True)
         self.pid = str(self.proces.pid)
 
@@ -314,10 +323,11 @@ def _tijdop(signum, frame):
     raise Tijdop()
 
 
-def draai(naam, speel, uiterlijk):
+def draai(naam, speel, uiterlijk, grootte="1280x1024", omgeving=None):
     """Runs one test: speel(scherm, programma) does the playing and raises Mislukt on a fault.
     `uiterlijk` bounds the whole run in seconds, so that the display and the program are cleaned up
-    and the evidence kept before ctest's own timeout would strike."""
+    and the evidence kept before ctest's own timeout would strike. `grootte` is the screen's, and
+    `omgeving` changes the program's environment (see Programma)."""
     if len(sys.argv) != 4:
         print(__doc__)
         return 2
@@ -341,8 +351,8 @@ def draai(naam, speel, uiterlijk):
     begin = time.monotonic()
     try:
         try:
-            scherm = Scherm(tmp)
-            prog = Programma(scherm, tmp, kopie, bron)
+            scherm = Scherm(tmp, grootte)
+            prog = Programma(scherm, tmp, kopie, bron, omgeving=omgeving)
             speel(scherm, prog)
         except Tijdop:
             raise Mislukt(f"the whole run took longer than {uiterlijk} s or was stopped")
