@@ -1,5 +1,7 @@
 #include "app/Toepassing.h"
 
+#include "app/Schaal.h"
+
 #include <QApplication>
 #include <QIcon>
 #include <QLibraryInfo>
@@ -13,6 +15,9 @@ constexpr int kIcoonNaMs = 1000;
 
 void InitToepassing(QApplication& app)
 {
+    // Qt has read the scale we chose; the programs we start choose their own.
+    Schaal::HerstelOmgeving();
+
     // Coloured buttons must show their colour whatever the desktop theme; Fusion paints the
     // palette's button colour.
     app.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -1,9 +1,9 @@
 #include "app/Wmf.h"
 
+#include "app/DataBestand.h"
+#include "app/Grenzen.h"
 #include "screens/Toolkit.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
@@ -155,12 +155,14 @@ QImage Teken(const QString& pad, QSize grootte, QString* fout)
             *fout = reden;
         return QImage();
     };
-    QFile bestand(pad);
-    if (!QFileInfo(pad).isFile())
-        return mislukt(QStringLiteral("het bestand bestaat niet"));
-    if (!bestand.open(QIODevice::ReadOnly))
-        return mislukt(QStringLiteral("het bestand kan niet gelezen worden (%1)").arg(bestand.errorString()));
-    const QByteArray svg = NaarSvg(bestand.readAll(), fout);
+    QByteArray metafile;
+    {
+        DataBestand bestand;
+        if (!bestand.Open(pad) ||
+            !bestand.LeesHoogstens(Grenzen::kWmfBytes, QStringLiteral("zo groot is geen tekening van het spel"), metafile))
+            return mislukt(bestand.Reden());
+    }
+    const QByteArray svg = NaarSvg(metafile, fout);
     if (svg.isEmpty())
         return {};
 

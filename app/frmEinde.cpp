@@ -19,12 +19,12 @@ const QList<Besturing>& Tabel()
         r << Besturing{.naam = "imgEinde", .soort = Soort::Plaatje, .links = 3240, .boven = 480, .breedte = 5655, .hoogte = 4695, .stijl = Uitgerekt};
         r << Besturing{.naam = "Label2", .soort = Soort::Label, .tekst = QStringLiteral("Bedankt,"), .links = 3960, .boven = 5760, .breedte = 1815, .hoogte = 495, .voor = kDonkerblauw, .punten = 20.25, .stijl = Vet};
         r << Besturing{.naam = "lblNaam", .soort = Soort::AutoLabel, .tekst = kStandaardNaam, .links = 5880, .boven = 5760, .breedte = 1590, .hoogte = 480, .voor = 0xFF0000, .punten = 20.25, .stijl = Vet | Gecentreerd};
-        // The runs of blanks push each sentence onto a line of its own in the narrow label.
+        // The runs of blanks put each sentence on a line of its own in the narrow label.
         r << Besturing{.naam = "Label1", .soort = Soort::Label,
                        .tekst = QStringLiteral("Vond je het de moeite waard ?") + QString(18, QLatin1Char(' ')) + QStringLiteral("Fijn zo !") +
                                 QString(16, QLatin1Char(' ')) + QStringLiteral("Bedankt voor je moeite en ...") +
                                 QString(10, QLatin1Char(' ')) + QStringLiteral("tot een volgende keer !"),
-                       .links = 3960, .boven = 6360, .breedte = 4815, .hoogte = 1455, .voor = kDonkerblauw, .punten = 15.75, .stijl = Vet | Afbreken};
+                       .links = 3960, .boven = 6360, .breedte = 4815, .hoogte = 1455, .voor = kDonkerblauw, .punten = 15.75, .stijl = Vet | Afbreken | BlancoRegels};
         return r;
     }();
     return t;

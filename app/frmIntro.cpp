@@ -64,7 +64,7 @@ frmIntro::frmIntro() : GedeeldScherm<frmIntro>(Qt::SplashScreen | Qt::FramelessW
     lblIntro2 = Vind<KlikLabel>(this, "lblIntro2");
     lblIntro3 = Vind<KlikLabel>(this, "lblIntro3");
     lblDank = Vind<KlikLabel>(this, "lblDank");
-    imgLogo->setPixmap(QPixmap(QStringLiteral(":/beeld/logo.png")));
+    imgLogo->setPixmap(Toolkit::Beeld(QStringLiteral("logo")));
 
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));

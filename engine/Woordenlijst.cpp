@@ -1,9 +1,10 @@
 #include "engine/Woordenlijst.h"
 
 #include "app/Algemeen.h"
+#include "app/DataBestand.h"
+#include "app/Grenzen.h"
 #include "engine/RandomBron.h"
 
-#include <QFile>
 
 int RegelsInLijst(int lengte)
 {
@@ -31,48 +32,95 @@ RegelKeuze KiesRegel(RandomBron& random, int lengte, const QString& huidigeMap)
     return {static_cast<qint32>(regel), Pad(huidigeMap, QStringLiteral("Data"), LijstBestand(lengte))};
 }
 
-GelezenWoord LeesWoord(const QString& lijstPad, qint32 regelNr)
+namespace {
+
+// Why a line of a word list has a cap at all: each draw reads the list anew, up to the line drawn.
+QString WaaromRegelGrens()
+{
+    return QStringLiteral("een regel van een woordenlijst houdt één woord met hoogstens een paar velden erachter");
+}
+
+// A character that no pupil can read or type: a control or format character, a private or
+// unassigned code, or the mark of bytes that were no text.
+bool IsGeenTekst(char32_t c)
+{
+    if (c == 0xFFFD)
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+GelezenWoord LeesWoord(const QString& lijstPad, qint32 regelNr, int woordLengte)
 {
     GelezenWoord uit;
-    QFile f(lijstPad);
-    if (!f.exists()) {
-        uit.reden = QStringLiteral("het bestand bestaat niet");
+    DataBestand lijst;
+    if (!lijst.Open(lijstPad)) {
+        uit.reden = lijst.Reden();
         return uit;
     }
-    if (!f.open(QIODevice::ReadOnly)) {
-        uit.reden = QStringLiteral("het bestand kan niet gelezen worden (%1)").arg(f.errorString());
-        return uit;
-    }
-    const QByteArray bytes = f.readAll();
-    f.close();
-
-    // Pass over regelNr - 1 lines; a line ends at LF, with or without CR before it.
-    qsizetype begin = bytes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    for (qint32 over = regelNr; over > 1; --over) {
-        const qsizetype lf = bytes.indexOf('\n', begin);
-        if (lf < 0) {
-            begin = bytes.size() + 1;
-            break;
-        }
-        begin = lf + 1;
-    }
-    if (begin >= bytes.size()) {
+    const QString waarom = WaaromRegelGrens();
+    auto teKort = [&] {
         uit.reden = QStringLiteral("het bestand heeft minder dan %1 regels").arg(regelNr);
         return uit;
+    };
+
+    // Pass over regelNr - 1 lines; a line ends at LF, with or without CR before it.
+    for (qint32 over = regelNr; over > 1; --over) {
+        const DataBestand::Regel r = lijst.SlaRegelOver(Grenzen::kWoordRegelBytes, waarom);
+        if (r == DataBestand::Regel::Einde)
+            return teKort();
+        if (r == DataBestand::Regel::Fout) {
+            uit.reden = lijst.Reden();
+            return uit;
+        }
     }
-    qsizetype einde = bytes.indexOf('\n', begin);
-    if (einde < 0)
-        einde = bytes.size();
-    qsizetype lengte = einde - begin;
-    if (lengte > 0 && bytes[begin + lengte - 1] == '\r')
-        --lengte;
-    if (lengte == 0) {
+    QByteArray regel;
+    const DataBestand::Regel r = lijst.LeesRegel(Grenzen::kWoordRegelBytes, waarom, regel);
+    if (r == DataBestand::Regel::Einde)
+        return teKort();
+    if (r == DataBestand::Regel::Fout) {
+        uit.reden = lijst.Reden();
+        return uit;
+    }
+    lijst.Sluit();
+    if (lijst.RegelNr() == 1 && regel.startsWith("\xEF\xBB\xBF"))
+        regel.remove(0, 3);
+    if (regel.isEmpty()) {
         uit.reden = QStringLiteral("regel %1 is leeg").arg(regelNr);
         return uit;
     }
-    const QByteArray regel = bytes.mid(begin, lengte);
-    const QString tekst = IsGeldigeUtf8(bytes) ? QString::fromUtf8(regel) : DecodeerWindows1252(regel);
-    uit.woord = tekst.section(u'|', 0, 0);
+
+    // Only this line is looked at: UTF-8 when it is valid UTF-8, else the older code page.
+    const QString tekst = IsGeldigeUtf8(regel) ? QString::fromUtf8(regel) : DecodeerWindows1252(regel);
+    const QString woord = tekst.section(u'|', 0, 0);
+    const QString onbeantwoordbaar = QStringLiteral("regel %1 kan niet beantwoord worden: ").arg(regelNr);
+    for (const char32_t c : woord.toUcs4()) {
+        if (IsGeenTekst(c)) {
+            const QString code = QStringLiteral("%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+            uit.reden = onbeantwoordbaar + QStringLiteral("er staat een teken in dat geen tekst is (U+%1)").arg(code);
+            return uit;
+        }
+    }
+    if (woord.size() > woordLengte) {
+        constexpr int kToonTekens = 20;
+        const QString getoond = woord.size() > kToonTekens ? woord.left(kToonTekens) + QStringLiteral("...") : woord;
+        uit.reden = onbeantwoordbaar + QStringLiteral("\"%1\" heeft %2 tekens, en een woord van deze lijst heeft er hoogstens %3")
+                                           .arg(getoond)
+                                           .arg(woord.size())
+                                           .arg(woordLengte);
+        return uit;
+    }
+    uit.woord = woord;
     uit.ok = true;
     return uit;
 }

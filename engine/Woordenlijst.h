@@ -24,4 +24,7 @@ struct GelezenWoord {
 };
 
 // Reads line `regelNr` of the list anew from its start and takes the text before its first "|".
-GelezenWoord LeesWoord(const QString& lijstPad, qint32 regelNr);
+// Nothing past that line is looked at. The word must be one a pupil can answer: no longer than
+// `woordLengte`, the length of the list's words (the letters beyond it would never be shown),
+// and nothing in it that is not text. Otherwise the list is broken at that line.
+GelezenWoord LeesWoord(const QString& lijstPad, qint32 regelNr, int woordLengte);

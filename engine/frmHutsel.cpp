@@ -1,6 +1,7 @@
 #include "engine/frmHutsel.h"
 
 #include "app/Algemeen.h"
+#include "app/Grenzen.h"
 #include "app/frmEinde.h"
 #include "engine/RandomBron.h"
 #include "engine/Schudden.h"
@@ -17,6 +18,7 @@
 #include "sound/Muziek.h"
 #include "sound/frmMuziek.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -97,7 +99,7 @@ const QList<Besturing>& Tabel()
             {"Iers deuntje 2", 1440, 1815}, {"piano-muziek", 1800, 1815}, {"Iers deuntje 3", 2520, 1815},
             {"regendansje", 2160, 1815}};
         for (const auto& m : muziek)
-            r << Besturing{.naam = nullptr, .soort = Soort::Optie, .tekst = m.tekst, .links = 120, .boven = m.boven, .breedte = m.breedte, .hoogte = 345, .achter = licht, .punten = 12, .ouder = "fraMuziek"};
+            r << Besturing{.naam = nullptr, .soort = Soort::Optie, .tekst = m.tekst, .links = 120, .boven = m.boven, .breedte = m.breedte, .hoogte = 345, .achter = licht, .font = "MS Sans Serif", .punten = 12, .ouder = "fraMuziek"};
         r << Besturing{.naam = "cmdMuziekKeuze", .soort = Soort::Knop, .tekst = "O.K.", .links = 720, .boven = 3000, .breedte = 855, .hoogte = 375, .ouder = "fraMuziek"};
         return r;
     }();
@@ -181,6 +183,10 @@ void frmHutsel::Bouwen()
     for (int i = 0; i < 7; ++i) {
         optMuziek[i] = findChild<QRadioButton*>(QStringLiteral("optMuziek(%1)").arg(i));
         optMuziek[i]->setProperty("tag", QString::fromLatin1(tags[i]));
+        // The captions are in the system's text colour, not in the panel's dark blue.
+        QPalette p = optMuziek[i]->palette();
+        p.setColor(QPalette::WindowText, QApplication::palette().color(QPalette::WindowText));
+        optMuziek[i]->setPalette(p);
         // No tune is marked as chosen when the panel first opens.
         optMuziek[i]->setAutoExclusive(false);
         optMuziek[i]->setChecked(false);
@@ -196,13 +202,13 @@ void frmHutsel::Bouwen()
         {imgInstellen, "instellen", "INSTELLINGEN"},
         {imgSluiten, "sluiten", "AFSLUITEN"}};
     for (const auto& b : balk) {
-        b.icoon->setPixmap(QPixmap(QStringLiteral(":/beeld/%1.png").arg(QLatin1String(b.beeld))));
+        b.icoon->setPixmap(Toolkit::Beeld(QLatin1String(b.beeld)));
         b.icoon->setToolTip(QString::fromUtf8(b.tip));
         b.icoon->setAccessibleName(QString::fromUtf8(b.tip));
         b.icoon->setCursor(Qt::PointingHandCursor);
     }
-    imgGoed->setPixmap(QPixmap(QStringLiteral(":/beeld/goed.png")));
-    imgFout->setPixmap(QPixmap(QStringLiteral(":/beeld/fout.png")));
+    imgGoed->setPixmap(Toolkit::Beeld(QStringLiteral("goed")));
+    imgFout->setPixmap(Toolkit::Beeld(QStringLiteral("fout")));
 
     tmrTitel = new QTimer(this);
     tmrTitel->setObjectName(QStringLiteral("tmrTitel"));
@@ -341,10 +347,9 @@ bool frmHutsel::VolgendeOefening()
     img02->setVisible(true);
 
     // A list of words that no order can scramble would otherwise keep us here for ever.
-    constexpr int kMaxPogingen = 10000;
     int poging = 0;
     do {
-        if (++poging > kMaxPogingen) {
+        if (++poging > Grenzen::kWoordPogingen) {
             Toolkit::DataFout(LijstPad, QStringLiteral("geen enkel woord kan door elkaar gehaald worden"));
             return false;
         }
@@ -359,10 +364,12 @@ bool frmHutsel::VolgendeOefening()
         for (int k = 0; k < lengte; ++k)
             txtGetal[k]->setText(lstGetallen->item(k)->text());
 
-        const RegelKeuze keuze = KiesRegel(Toolkit::Random(), GekozenLengte(), Toolkit::HuidigeMap());
+        // The list drawn from and the length its words are held to are the same.
+        const int lijstLengte = GekozenLengte();
+        const RegelKeuze keuze = KiesRegel(Toolkit::Random(), lijstLengte, Toolkit::HuidigeMap());
         RegelNr = keuze.RegelNr;
         LijstPad = keuze.LijstPad;
-        const GelezenWoord gelezen = LeesWoord(LijstPad, RegelNr);
+        const GelezenWoord gelezen = LeesWoord(LijstPad, RegelNr, lijstLengte);
         if (!gelezen.ok) {
             Toolkit::DataFout(LijstPad, gelezen.reden);
             return false;

@@ -1,9 +1,8 @@
 #include "screens/HelpScroll.h"
 
 #include "app/Algemeen.h"
+#include "app/DataBestand.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <algorithm>
 #include <cmath>
 
@@ -58,18 +57,12 @@ QList<VerloopBand> VerloopBanden(qint16 hoogte)
 GelezenHelp LeesHelpTekst(const QString& pad)
 {
     GelezenHelp uit;
-    QFile f(pad);
-    if (!QFileInfo::exists(pad)) {
-        uit.reden = QStringLiteral("het bestand bestaat niet");
-        return uit;
-    }
-    if (!QFileInfo(pad).isFile() || !f.open(QIODevice::ReadOnly)) {
-        uit.reden = QStringLiteral("het bestand kan niet gelezen worden");
-        return uit;
-    }
-    const QByteArray bytes = f.readAll();
-    if (f.error() != QFileDevice::NoError) {
-        uit.reden = QStringLiteral("het bestand kan niet gelezen worden");
+    DataBestand bestand;
+    QByteArray bytes;
+    if (!bestand.Open(pad) ||
+        !bestand.LeesHoogstens(Grenzen::kHelpBytes,
+                               QStringLiteral("een uitleg van %1 regels is nooit zo groot").arg(kMaxHelpRegels), bytes)) {
+        uit.reden = bestand.Reden();
         return uit;
     }
     uit.regels = SplitsRegels(DecodeerTekst(bytes));
@@ -77,6 +70,26 @@ GelezenHelp LeesHelpTekst(const QString& pad)
         uit.reden = QStringLiteral("de uitleg heeft meer dan %1 regels").arg(kMaxHelpRegels);
         uit.regels.clear();
         return uit;
+    }
+    for (qsizetype i = 0; i < uit.regels.size(); ++i) {
+        const QString& regel = uit.regels[i];
+        if (regel.size() > Grenzen::kHelpRegelTekens) {
+            uit.reden = QStringLiteral("regel %1 is langer dan %2 tekens (zo'n regel past nooit in het venster van de uitleg)")
+                            .arg(i + 1)
+                            .arg(Grenzen::kHelpRegelTekens);
+            uit.regels.clear();
+            return uit;
+        }
+        // A tab is ordinary in a text; any other control character means bytes that are no text.
+        for (const QChar c : regel) {
+            if (c.category() == QChar::Other_Control && c != u'\t') {
+                uit.reden = QStringLiteral("regel %1 is geen geldige tekst: er staat een stuurteken in (U+%2)")
+                                .arg(i + 1)
+                                .arg(QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
+                uit.regels.clear();
+                return uit;
+            }
+        }
     }
     uit.ok = true;
     return uit;

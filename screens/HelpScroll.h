@@ -2,13 +2,15 @@
 // The rules of the scrolling help text, apart from the window that draws it: where a line
 // stands, which colour it takes at that height, when a pass is over, the bands of the gradient
 // behind it and how the help file is read.
+#include "app/Grenzen.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QtGlobal>
 
 // The help text holds at most this many lines; one more cannot be stored.
-constexpr int kMaxHelpRegels = 3000;
+constexpr int kMaxHelpRegels = Grenzen::kHelpRegels;
 
 // Line i (from 1) of the text, with the text's top at `bovenkant`, for a font of `punten`
 // points: the lines lie punten + 6 pixels apart. Kept in single precision, as the drawing
@@ -31,7 +33,8 @@ struct VerloopBand {
 // every 5 units. Empty for a picture without height.
 QList<VerloopBand> VerloopBanden(qint16 hoogte);
 
-// The help file read into lines.
+// The help file read into lines: a regular file of at most Grenzen::kHelpBytes, at most
+// kMaxHelpRegels lines of at most Grenzen::kHelpRegelTekens characters, and text throughout.
 struct GelezenHelp {
     bool ok = false;
     QStringList regels; // without their line ends

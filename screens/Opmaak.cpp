@@ -3,13 +3,21 @@
 #include "screens/Toolkit.h"
 
 #include <QCheckBox>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QTextLayout>
+#include <memory>
+#include <vector>
+#include <qdrawutil.h>
 
 namespace Opmaak {
 
@@ -33,6 +41,92 @@ void ZetKleuren(QWidget* w, QPalette::ColorRole voorRol, QPalette::ColorRole ach
     w->setPalette(p);
 }
 
+// A button whose whole face is its back colour, flat, inside the raised edge of a classic button:
+// white at the top left, grey and black at the bottom right; pressed, the edge sinks and the
+// caption moves down a pixel. A dotted frame inside the edge shows the keyboard focus. The desktop
+// style would paint a gradient over the colour and show the focus only after a Tab.
+class KleurKnop final : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        QRect r = rect();
+        if (isDefault()) {
+            // The default button has a black frame around its edge.
+            p.setPen(Qt::black);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            r.adjust(1, 1, -1, -1);
+        }
+        QPalette rand;
+        rand.setColor(QPalette::Light, Qt::white);
+        rand.setColor(QPalette::Midlight, QColor(0xDF, 0xDF, 0xDF));
+        rand.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+        rand.setColor(QPalette::Shadow, Qt::black);
+        rand.setColor(QPalette::Button, palette().color(QPalette::Button));
+        const bool ingedrukt = isDown() || isChecked();
+        const QBrush vlak = palette().brush(QPalette::Button);
+        qDrawWinButton(&p, r, rand, ingedrukt, &vlak);
+
+        QRect tekstVak = r.adjusted(kRand, kRand, -kRand, -kRand);
+        if (ingedrukt)
+            tekstVak.translate(1, 1);
+        const int vlaggen = Qt::AlignCenter | Qt::TextShowMnemonic;
+        style()->drawItemText(&p, tekstVak, vlaggen, palette(), isEnabled(), text(), QPalette::ButtonText);
+
+        if (hasFocus()) {
+            p.setPen(QPen(palette().color(QPalette::ButtonText), 1, Qt::DotLine));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.adjusted(kFocusIn, kFocusIn, -kFocusIn - 1, -kFocusIn - 1));
+        }
+    }
+
+private:
+    static constexpr int kRand = 2;     // the raised edge
+    static constexpr int kFocusIn = 4;  // the focus frame, inside the edge
+};
+
+// A wrapped label whose runs of blanks each end a line. Such a caption was typed with blanks that
+// fill a line, so that every sentence starts a line of its own; how many blanks that takes depends
+// on the font's widths to the pixel, so we do not count on it. The caption itself stays as it is.
+// The lines stand as far apart as the font asks, in fractions of a pixel: whole-pixel line heights
+// add up to a descent more than four lines of the farewell label have room for.
+class BlancoLabel final : public KlikLabel {
+public:
+    using KlikLabel::KlikLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        static const QRegularExpression blancos(QStringLiteral(" {2,}"));
+        QPainter p(this);
+        drawFrame(&p);
+        const QRectF vak = contentsRect();
+        QTextOption optie(alignment());
+        optie.setWrapMode(QTextOption::WordWrap);
+        std::vector<std::unique_ptr<QTextLayout>> stukken;
+        qreal y = 0;
+        const qreal stap = QFontMetricsF(font(), this).lineSpacing();
+        for (const QString& stuk : text().split(blancos)) {
+            auto laag = std::make_unique<QTextLayout>(stuk, font(), this);
+            laag->setTextOption(optie);
+            laag->beginLayout();
+            for (QTextLine regel = laag->createLine(); regel.isValid(); regel = laag->createLine()) {
+                regel.setLineWidth(vak.width());
+                regel.setPosition(QPointF(0, y));
+                y += stap;
+            }
+            laag->endLayout();
+            stukken.push_back(std::move(laag));
+        }
+        p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, foregroundRole()));
+        for (const auto& laag : stukken)
+            laag->draw(&p, vak.topLeft());
+    }
+};
+
 } // namespace
 
 QFont FontVan(const Besturing& b)
@@ -51,7 +145,7 @@ QWidget* Bouw(QWidget* scherm, const Besturing& b)
     switch (b.soort) {
     case Soort::Label:
     case Soort::AutoLabel: {
-        auto* l = new KlikLabel(b.tekst, ouder);
+        auto* l = (b.stijl & BlancoRegels) ? new BlancoLabel(b.tekst, ouder) : new KlikLabel(b.tekst, ouder);
         // A caption shows as typed: a player's name that looks like markup is still a name.
         l->setTextFormat(Qt::PlainText);
         l->setAlignment((b.stijl & Gecentreerd) ? Qt::AlignHCenter | Qt::AlignTop : Qt::AlignLeft | Qt::AlignTop);
@@ -64,7 +158,7 @@ QWidget* Bouw(QWidget* scherm, const Besturing& b)
     }
     case Soort::Knop:
     case Soort::KleurKnop: {
-        auto* k = new QPushButton(b.tekst, ouder);
+        auto* k = b.soort == Soort::KleurKnop ? new KleurKnop(b.tekst, ouder) : new QPushButton(b.tekst, ouder);
         k->setAutoDefault(false);
         ZetKleuren(k, QPalette::ButtonText, QPalette::Button, b);
         w = k;

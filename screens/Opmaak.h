@@ -32,6 +32,8 @@ enum Stijl : unsigned {
     Verborgen = 32,    // created hidden
     Gekozen = 64,      // option selected / box ticked
     Afbreken = 128,    // text wrapped within the control
+    BlancoRegels = 256, // wrapped text in which each run of blanks ends the line: a caption whose
+                        // blanks are there to put each sentence on a line of its own
 };
 
 constexpr unsigned kGeenKleur = 0xFFFFFFFFu;

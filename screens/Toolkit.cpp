@@ -1,14 +1,17 @@
 #include "screens/Toolkit.h"
 
 #include "app/Algemeen.h"
+#include "app/DataBestand.h"
+#include "app/Grenzen.h"
 #include "engine/RandomBron.h"
 #include "engine/modRandomGetallen.h"
+#include "screens/X11Scherm.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFileInfo>
 #include <QImageReader>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -86,6 +89,19 @@ Staat& S()
 
 QFont Lettertype(const QString& familie, qreal punten, bool vet, bool onderlijnd)
 {
+    // The faces the screens were laid out in, and what Debian ships in their place. Arial and
+    // Courier New have twins of the same widths in Liberation Sans and Liberation Mono
+    // (fonts-liberation2). MS Sans Serif began as a Helvetica-style screen face; Nimbus Sans
+    // (fonts-urw-base35) is URW's Helvetica, with its shapes and the widths the tune captions were
+    // fitted to. Without this, fontconfig picks DejaVu Sans, a Verdana-like face an eighth wider,
+    // and "kleine symfonie" no longer fits its option button.
+    static const bool gedaan = [] {
+        QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+        QFont::insertSubstitution(QStringLiteral("Courier New"), QStringLiteral("Liberation Mono"));
+        QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Nimbus Sans"));
+        return true;
+    }();
+    Q_UNUSED(gedaan);
     QFont f(familie);
     f.setPointSizeF(punten);
     f.setBold(vet);
@@ -144,16 +160,132 @@ void DataFout(const QString& bestand, const QString& reden)
     BeeindigProgramma(1);
 }
 
+QPixmap Beeld(const QString& naam)
+{
+    if (qApp && qApp->devicePixelRatio() > 1) {
+        QPixmap fijn(QStringLiteral(":/beeld/%1@2x.png").arg(naam));
+        if (!fijn.isNull()) {
+            fijn.setDevicePixelRatio(2);
+            return fijn;
+        }
+    }
+    return QPixmap(QStringLiteral(":/beeld/%1.png").arg(naam));
+}
+
+namespace {
+
+// Whether a JPEG runs on to its end-of-image marker. A file cut short lacks it, and the decoder
+// then fills what is missing with grey and only says so on the console. The walk follows the
+// segments by their lengths and the compressed data to the next marker, so neither a thumbnail
+// inside the file nor bytes after its end can fool it.
+bool JpegLooptTotHetEinde(const QByteArray& bytes)
+{
+    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8)
+        return false;
+    qsizetype i = 2;
+    while (i + 1 < n) {
+        if (p[i] != 0xFF || p[i + 1] == 0xFF) {
+            ++i; // stray bytes or fill before a marker: the decoder passes over them too
+            continue;
+        }
+        const uchar merk = p[i + 1];
+        i += 2;
+        if (merk == 0xD9)
+            return true;
+        if (merk == 0x00 || merk == 0x01 || (merk >= 0xD0 && merk <= 0xD7))
+            continue; // markers without a length
+        if (i + 1 >= n)
+            return false;
+        const qsizetype lengte = (qsizetype(p[i]) << 8) | p[i + 1];
+        if (lengte < 2)
+            return false;
+        i += lengte;
+        if (merk == 0xDA) {
+            // Compressed data: 0xFF is followed by 0x00 (a data byte) or a restart marker.
+            while (i + 1 < n && !(p[i] == 0xFF && p[i + 1] != 0x00 && !(p[i + 1] >= 0xD0 && p[i + 1] <= 0xD7)))
+                ++i;
+        }
+    }
+    return false;
+}
+
+// Keeps what the image decoders complain about while a picture is read, for the message: a
+// decoder that meets damaged data still hands out a picture and only warns.
+class Klachten {
+public:
+    Klachten() : vorige_(qInstallMessageHandler(&Vang)) { huidige_ = this; }
+    ~Klachten()
+    {
+        qInstallMessageHandler(vorige_);
+        huidige_ = nullptr;
+    }
+    Klachten(const Klachten&) = delete;
+    Klachten& operator=(const Klachten&) = delete;
+
+    QStringList lijst;
+
+private:
+    static void Vang(QtMsgType soort, const QMessageLogContext& context, const QString& tekst)
+    {
+        if (huidige_ && (soort == QtWarningMsg || soort == QtCriticalMsg)) {
+            huidige_->lijst << tekst.trimmed();
+            return;
+        }
+        if (huidige_ && huidige_->vorige_)
+            huidige_->vorige_(soort, context, tekst);
+        else
+            std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(soort, context, tekst)));
+    }
+    QtMessageHandler vorige_;
+    inline static Klachten* huidige_ = nullptr;
+};
+
+} // namespace
+
+QImage LeesPlaatje(const QString& pad, QString* reden)
+{
+    auto mislukt = [reden](const QString& waarom) {
+        if (reden)
+            *reden = waarom;
+        return QImage();
+    };
+    const QString groot = QStringLiteral("zo groot is geen plaatje van het spel");
+    QByteArray bytes;
+    {
+        DataBestand bestand;
+        if (!bestand.Open(pad) || !bestand.LeesHoogstens(Grenzen::kBeeldBytes, groot, bytes))
+            return mislukt(bestand.Reden());
+    }
+    if (bytes.isEmpty())
+        return mislukt(QStringLiteral("het bestand is leeg"));
+
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader lezer(&buffer);
+    Klachten klachten;
+    const QSize maat = lezer.size();
+    if (maat.width() > Grenzen::kBeeldPixels || maat.height() > Grenzen::kBeeldPixels)
+        return mislukt(QStringLiteral("het plaatje is groter dan %1 bij %1 beeldpunten (%2)").arg(Grenzen::kBeeldPixels).arg(groot));
+    // Asked before reading: afterwards the reader no longer tells.
+    const bool jpeg = lezer.format() == "jpeg";
+    const QImage beeld = lezer.read();
+    if (beeld.isNull())
+        return mislukt(QStringLiteral("het plaatje kan niet gelezen worden (%1)").arg(lezer.errorString()));
+    if (jpeg && !JpegLooptTotHetEinde(bytes))
+        return mislukt(QStringLiteral("het plaatje houdt te vroeg op: het einde van de JPEG ontbreekt"));
+    if (!klachten.lijst.isEmpty())
+        return mislukt(QStringLiteral("het plaatje is beschadigd (%1)").arg(klachten.lijst.first()));
+    return beeld;
+}
+
 bool LaadPlaatje(QLabel* doel, const QString& pad)
 {
-    if (!QFileInfo::exists(pad)) {
-        DataFout(pad, QStringLiteral("het bestand bestaat niet"));
-        return false;
-    }
-    QImageReader lezer(pad);
-    const QImage beeld = lezer.read();
+    QString reden;
+    const QImage beeld = LeesPlaatje(pad, &reden);
     if (beeld.isNull()) {
-        DataFout(pad, QStringLiteral("het plaatje kan niet gelezen worden (%1)").arg(lezer.errorString()));
+        DataFout(pad, reden);
         return false;
     }
     doel->setPixmap(QPixmap::fromImage(beeld));
@@ -233,10 +365,11 @@ void Scherm::ZetAchtergrondKleur(unsigned rgb)
 void Scherm::Toon()
 {
     if (maximaal_ && !isVisible()) {
-        // Without a window manager showMaximized() does nothing, so fill the screen ourselves;
-        // with one, it maximises as usual.
-        if (QScreen* s = screen())
-            setGeometry(s->availableGeometry());
+        // A window manager maximises the window and keeps its own size for when it is restored;
+        // on a bare X server nobody maximises, so there we fill the screen ourselves.
+        if (X11Scherm::ZonderVensterbeheer())
+            if (QScreen* s = screen())
+                setGeometry(s->availableGeometry());
         showMaximized();
     } else {
         show();

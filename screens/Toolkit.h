@@ -4,6 +4,7 @@
 // instance of each screen. The parts that tests replace are the seams at the bottom.
 #include <QColor>
 #include <QFont>
+#include <QImage>
 #include <QLabel>
 #include <QPointer>
 #include <QRect>
@@ -24,7 +25,8 @@ inline QRect TwRect(int links, int boven, int breedte, int hoogte)
     return QRect(Tw(links), Tw(boven), Tw(breedte), Tw(hoogte));
 }
 
-// "Arial" and "Courier New" resolve to the metric-compatible Liberation fonts.
+// A font of the layout tables: "Arial" and "Courier New" resolve to the Liberation fonts of the
+// same widths, "MS Sans Serif" to Nimbus Sans.
 QFont Lettertype(const QString& familie, qreal punten, bool vet = false, bool onderlijnd = false);
 
 // The folder of the program (pictures, sound effects, help text, scores) and the process's
@@ -44,8 +46,15 @@ QString InputBox(const QString& prompt, const QString& titel);
 // The caller must return right after: under test the program does not end.
 void DataFout(const QString& bestand, const QString& reden);
 
-// Loads a JPEG (or other raster) picture into an image control. A missing or unreadable file is
-// a data-file failure (reported, program ends); returns false then.
+// One of our own pictures built into the program (":/beeld/NAAM.png"); on a scaled screen its
+// redrawing at twice the size (NAAM@2x.png), so that it stays sharp.
+QPixmap Beeld(const QString& naam);
+
+// Reads a JPEG (or other raster) picture: a regular file within the picture caps that decodes
+// whole. A null image, with the reason in `reden`, otherwise.
+QImage LeesPlaatje(const QString& pad, QString* reden);
+// Loads such a picture into an image control. A missing or broken file is a data-file failure
+// (reported, program ends); returns false then.
 bool LaadPlaatje(QLabel* doel, const QString& pad);
 
 // The shared random source, and the numbers module drawing from it; its state lasts the run.

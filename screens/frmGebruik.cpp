@@ -7,8 +7,6 @@
 #include <QCursor>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStyleOptionButton>
-#include <QStylePainter>
 
 using namespace Opmaak;
 
@@ -31,29 +29,6 @@ const QList<Besturing>& Tabel()
     }();
     return t;
 }
-
-// A button whose caption wraps onto more lines when it is wider than the button, as our long
-// "akkoord" caption must; the ampersand still marks the key.
-class OmbrekendeKnop : public QPushButton {
-public:
-    using QPushButton::QPushButton;
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QStylePainter p(this);
-        QStyleOptionButton optie;
-        initStyleOption(&optie);
-        const QString tekst = optie.text;
-        optie.text.clear();
-        p.drawControl(QStyle::CE_PushButton, optie);
-        int vlaggen = Qt::AlignCenter | Qt::TextWordWrap | Qt::TextShowMnemonic;
-        if (!style()->styleHint(QStyle::SH_UnderlineShortcut, &optie, this))
-            vlaggen |= Qt::TextHideMnemonic;
-        const QRect vak = style()->subElementRect(QStyle::SE_PushButtonContents, &optie, this);
-        style()->drawItemText(&p, vak, vlaggen, optie.palette, isEnabled(), tekst, QPalette::ButtonText);
-    }
-};
 
 } // namespace
 
@@ -84,13 +59,15 @@ frmGebruik::frmGebruik() : GedeeldScherm<frmGebruik>(Qt::Window | Qt::CustomizeW
     lblWebsite = Vind<KlikLabel>(this, "lblWebsite");
     lblURL = Vind<KlikLabel>(this, "lblURL");
     lblGebruik = Vind<KlikLabel>(this, "lblGebruik");
-    cmdSluit = new OmbrekendeKnop(QStringLiteral("Ik heb de overeenkomst gelezen en ga &akkoord"), this);
+    cmdSluit = new QPushButton(QStringLiteral("Ik heb de overeenkomst gelezen en ga &akkoord"), this);
     cmdSluit->setObjectName(QStringLiteral("cmdSluit"));
-    cmdSluit->setGeometry(Toolkit::TwRect(4680, 7440, 3375, 615));
+    // Wide enough for the caption on one line (3375 twips would break it in two), around the
+    // same centre.
+    cmdSluit->setGeometry(Toolkit::TwRect(3960, 7440, 4815, 615));
     cmdSluit->setFont(Toolkit::Lettertype(QStringLiteral("Arial"), 9.75, true));
     cmdSluit->setAutoDefault(false);
 
-    imgDorvex->setPixmap(QPixmap(QStringLiteral(":/beeld/logo.png")));
+    imgDorvex->setPixmap(Toolkit::Beeld(QStringLiteral("logo")));
     curHand->setPixmap(QPixmap(QStringLiteral(":/beeld/hand.png")));
 
     // The agreement can be read, scrolled and selected, but not changed.

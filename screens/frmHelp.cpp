@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QTimer>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -33,13 +34,15 @@ const QList<Besturing>& Tabel()
 }
 
 // A block copy of pixels from the top-left corner of one picture to the top-left corner of the
-// other, cut to what both pictures hold. Fails when either has no drawing or they differ in kind.
+// other, cut to what both pictures hold; the size is in the pixels of the layout, which a scaled
+// screen draws with more of its own. Fails when either has no drawing or they differ in kind.
 bool BlokKopie(QImage& doel, const QImage& bron, int breedte, int hoogte)
 {
     if (doel.isNull() || bron.isNull() || doel.format() != bron.format() || doel.depth() != 32)
         return false;
-    const int w = std::min({breedte, doel.width(), bron.width()});
-    const int h = std::min({hoogte, doel.height(), bron.height()});
+    const qreal d = doel.devicePixelRatio();
+    const int w = std::min({int(std::ceil(breedte * d)), doel.width(), bron.width()});
+    const int h = std::min({int(std::ceil(hoogte * d)), doel.height(), bron.height()});
     if (w <= 0 || h <= 0)
         return true;
     const size_t bytes = size_t(w) * 4;
@@ -56,7 +59,11 @@ Tekenvlak::Tekenvlak(QWidget* ouder, const QRect& plaats, QColor achtergrond) : 
 {
     setGeometry(plaats);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    beeld = QImage(plaats.size(), QImage::Format_RGB32);
+    // As many pixels as the screen shows, so that the text stays sharp on a scaled screen; the
+    // painters and all measures stay in the pixels of the layout.
+    const qreal d = devicePixelRatioF();
+    beeld = QImage((QSizeF(plaats.size()) * d).toSize(), QImage::Format_RGB32);
+    beeld.setDevicePixelRatio(d);
     ZetAchtergrond(achtergrond);
 }
 
@@ -75,12 +82,12 @@ double Tekenvlak::PixelsPerEenheid() const
 
 double Tekenvlak::ScaleWidth() const
 {
-    return beeld.width() / PixelsPerEenheid();
+    return beeld.deviceIndependentSize().width() / PixelsPerEenheid();
 }
 
 double Tekenvlak::ScaleHeight() const
 {
-    return beeld.height() / PixelsPerEenheid();
+    return beeld.deviceIndependentSize().height() / PixelsPerEenheid();
 }
 
 void Tekenvlak::Meet() const
@@ -113,7 +120,7 @@ void Tekenvlak::Print(QPainter& p, const QString& tekst) const
     const double x = CurrentX * k, y = CurrentY * k;
     // A text wholly above or below the picture leaves nothing on it (with a line's height to
     // spare for glyphs that reach beyond their cell).
-    if (y + 2 * hoogte_ <= 0 || y - hoogte_ >= beeld.height() || tekst.isEmpty())
+    if (y + 2 * hoogte_ <= 0 || y - hoogte_ >= beeld.deviceIndependentSize().height() || tekst.isEmpty())
         return;
     // The drawing position is the top of the text cell; the painter wants the base line.
     p.setPen(ForeColor);
@@ -123,7 +130,9 @@ void Tekenvlak::Print(QPainter& p, const QString& tekst) const
 void Tekenvlak::paintEvent(QPaintEvent* e)
 {
     QPainter p(this);
-    p.drawImage(e->rect(), beeld, e->rect());
+    const qreal d = beeld.devicePixelRatio();
+    const QRectF vak = e->rect();
+    p.drawImage(vak, beeld, QRectF(vak.topLeft() * d, vak.size() * d));
 }
 
 void Tekenvlak::changeEvent(QEvent* e)
@@ -256,7 +265,7 @@ void frmHelp::tmrVeld_Timer()
     }
 
     // 3. The finished frame in one go.
-    if (BlokKopie(picEinde->beeld, picBuffer->beeld, picBuffer->beeld.width(), picBuffer->beeld.height()))
+    if (BlokKopie(picEinde->beeld, picBuffer->beeld, breedtePx, hoogtePx))
         picEinde->repaint();
 
     // 4. One pixel up.

@@ -1,4 +1,6 @@
 #include "sound/Audio.h"
+#include "app/Grenzen.h"
+#include "app/DataBestand.h"
 #include "sound/SdlBib.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <climits>
 #include <condition_variable>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -22,11 +25,14 @@ constexpr int kKanalen = 2;
 // A small buffer, so that the sound of a judged answer starts soon after the click.
 constexpr int kBufferFrames = 1024;
 constexpr const char* kSoundFont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
+// The tunes play at half volume (FluidSynth's gain 0.6 where SDL_mixer's full volume is 1.2):
+// background music under the answer sounds, whose loudest peak then still fits on top of the
+// loudest peak of any tune without reaching full scale. The effects play as their files are;
+// gengeluid.py sets their level.
+constexpr int kMuziekVolume = MIX_MAX_VOLUME / 2;
 // The effects have a channel of their own; only the user-interface thread plays on it, one
 // sound at a time.
 constexpr int kEffectKanaal = 0;
-// Our tunes are a few kilobytes; anything this big is no tune of ours.
-constexpr qint64 kMaxMidiGrootte = 8 * 1024 * 1024;
 
 // The SDL functions; only called once Audio::Open() has found them.
 const SdlBib& Sdl()
@@ -178,42 +184,159 @@ void StopVan(const MuziekSpeler* speler)
     m.cv.notify_all();
 }
 
-// FluidSynth accepts nearly anything as a song and then plays silence, so we check the
-// standard MIDI file ourselves: the MThd header, and track chunks that lie whole within the file
-// and close with their end-of-track event (a file cut short fails here).
+// FluidSynth takes nearly anything as a song and, when its player then cannot read it, plays
+// silence while the mixer reports the tune as playing. So we read the file first as its player
+// will: the MThd header, then as many track chunks as the header names, one after the other,
+// each event by event up to its end-of-track event or the end of its length. What comes after
+// the last track is never read, by us or by the player: a tune with a few bytes behind it
+// plays. A chunk of another kind where a track should come is the one thing the standard lets
+// a reader pass over, but this player never finds the track behind it, so neither do we.
+class MidiLezer {
+public:
+    explicit MidiLezer(const QByteArray& d)
+        : d_(reinterpret_cast<const uchar*>(d.constData())), n_(d.size()) {}
+
+    bool Lees()
+    {
+        if (n_ < 14 || std::memcmp(d_, "MThd", 4) != 0)
+            return false;
+        const quint32 kopLengte = qFromBigEndian<quint32>(d_ + 4);
+        const quint16 soort = qFromBigEndian<quint16>(d_ + 8);
+        const quint16 sporen = qFromBigEndian<quint16>(d_ + 10);
+        const quint16 deling = qFromBigEndian<quint16>(d_ + 12);
+        // The player knows beats only, not SMPTE frames; a tune without tracks has no notes.
+        if (kopLengte != 6 || soort > 2 || sporen == 0 || (deling & 0x8000))
+            return false;
+        pos_ = 14;
+        for (int i = 0; i < sporen; ++i)
+            if (!LeesSpoor())
+                return false;
+        return true;
+    }
+
+private:
+    const uchar* d_;
+    qint64 n_;
+    qint64 pos_ = 0;
+    int lopend_ = -1; // running status, carried from event to event and track to track
+
+    bool Byte(int& b)
+    {
+        if (pos_ >= n_)
+            return false;
+        b = d_[pos_++];
+        return true;
+    }
+
+    bool Sla(qint64 n)
+    {
+        if (n > n_ - pos_)
+            return false;
+        pos_ += n;
+        return true;
+    }
+
+    // At most four bytes; the last one without its high bit.
+    bool Getal(qint64& waarde)
+    {
+        waarde = 0;
+        for (int i = 0; i < 4; ++i) {
+            int b = 0;
+            if (!Byte(b))
+                return false;
+            waarde = (waarde << 7) | (b & 0x7F);
+            if (!(b & 0x80))
+                return true;
+        }
+        return false;
+    }
+
+    bool LeesSpoor()
+    {
+        if (pos_ + 8 > n_ || std::memcmp(d_ + pos_, "MTrk", 4) != 0)
+            return false;
+        const qint64 lengte = qFromBigEndian<quint32>(d_ + pos_ + 4);
+        pos_ += 8;
+        const qint64 eind = pos_ + lengte;
+        bool einde = false;
+        while (!einde && pos_ < eind)
+            if (!LeesGebeurtenis(einde))
+                return false;
+        // The player goes on behind the track's length, even past the end of the file: only a
+        // next track would then be missing.
+        pos_ = qMax(pos_, eind);
+        return true;
+    }
+
+    bool LeesGebeurtenis(bool& einde)
+    {
+        qint64 tijd = 0;
+        int status = 0;
+        if (!Getal(tijd) || !Byte(status))
+            return false;
+        if (!(status & 0x80)) {
+            if (lopend_ < 0)
+                return false;
+            --pos_; // a data byte: the status of the event before goes on
+            status = lopend_;
+        }
+        lopend_ = status;
+        qint64 lengte = 0;
+        if (status == 0xF0) // system exclusive
+            return Getal(lengte) && Sla(lengte);
+        if (status == 0xFF) { // meta event
+            int soort = 0;
+            if (!Byte(soort) || !Getal(lengte) || !Sla(lengte))
+                return false;
+            // The player refuses these with any other length.
+            switch (soort) {
+            case 0x2F:
+                einde = true;
+                return lengte == 0;
+            case 0x51:
+                return lengte == 3;
+            case 0x54:
+                return lengte == 5;
+            case 0x58:
+                return lengte == 4;
+            case 0x59:
+                return lengte == 2;
+            default:
+                return true;
+            }
+        }
+        int data = 0;
+        switch (status & 0xF0) {
+        case 0x80:
+        case 0x90:
+        case 0xA0:
+        case 0xB0:
+        case 0xE0:
+            return Byte(data) && Byte(data);
+        case 0xC0:
+        case 0xD0:
+            return Byte(data);
+        default:
+            return false; // a system message the player does not know
+        }
+    }
+};
+
 bool IsMidi(const QByteArray& d)
 {
-    if (d.size() < 14 || !d.startsWith("MThd"))
-        return false;
-    const quint32 kopLengte = qFromBigEndian<quint32>(d.constData() + 4);
-    const quint16 soort = qFromBigEndian<quint16>(d.constData() + 8);
-    const quint16 sporen = qFromBigEndian<quint16>(d.constData() + 10);
-    if (kopLengte < 6 || soort > 2 || sporen == 0)
-        return false;
-    int gevonden = 0;
-    qint64 pos = 8 + qint64(kopLengte);
-    while (pos + 8 <= d.size()) {
-        const qint64 lengte = qFromBigEndian<quint32>(d.constData() + pos + 4);
-        const qint64 eind = pos + 8 + lengte;
-        if (eind > d.size())
-            return false;
-        if (d.mid(pos, 4) == "MTrk") {
-            if (lengte < 3 || d.mid(eind - 3, 3) != QByteArray("\xFF\x2F\x00", 3))
-                return false;
-            ++gevonden;
-        }
-        pos = eind;
-    }
-    return gevonden >= sporen;
+    return MidiLezer(d).Lees();
 }
 
-// The file's bytes when it is a MIDI file; empty otherwise (missing, unreadable, too big).
+// The file's bytes when it is a MIDI file; empty otherwise (missing, no regular file, larger than
+// any tune, unreadable or unplayable).
 QByteArray LeesMidi(const QString& pad)
 {
-    QFile bestand(pad);
-    if (pad.isEmpty() || !bestand.open(QIODevice::ReadOnly) || bestand.size() > kMaxMidiGrootte)
+    if (pad.isEmpty())
         return {};
-    const QByteArray inhoud = bestand.readAll();
+    DataBestand bestand;
+    QByteArray inhoud;
+    if (!bestand.Open(pad) || !bestand.LeesHoogstens(Grenzen::kMuziekBytes, QString(), inhoud))
+        return {};
     return IsMidi(inhoud) ? inhoud : QByteArray();
 }
 
@@ -292,6 +415,7 @@ bool Open()
     Sdl().Mix_QuerySpec(&frequentie, &formaat, &kanalen);
     const char* stuur = Sdl().SDL_GetCurrentAudioDriver();
     u.formaat = {frequentie, formaat, kanalen, kBufferFrames, QString::fromUtf8(stuur ? stuur : "")};
+    Sdl().Mix_VolumeMusic(kMuziekVolume);
     Sdl().Mix_ReserveChannels(kEffectKanaal + 1);
     Sdl().Mix_ChannelFinished(&KanaalKlaar);
     u.open = true;

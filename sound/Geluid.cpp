@@ -1,9 +1,8 @@
 #include "sound/Geluid.h"
 
 #include "app/Algemeen.h"
-
-#include <QFile>
-#include <algorithm>
+#include "app/Grenzen.h"
+#include "app/DataBestand.h"
 
 namespace {
 
@@ -11,25 +10,19 @@ constexpr qint64 kBrokGrootte = 1024;
 constexpr char kVuller = ' ';
 
 // Every chunk is appended whole, so the last one carries filler after the file's own bytes.
-// Spaces as filler disappear with the trim below.
-QByteArray LeesInBrokken(QFile& bestand)
+// Spaces as filler disappear with the trim below. A file of an exact number of chunks ends with
+// a chunk of filler alone, as only a short chunk tells that the file has ended.
+QByteArray InBrokken(const QByteArray& inhoud)
 {
-    QByteArray buffer(kBrokGrootte, kVuller);
     QByteArray resultaat;
-    bool einde = false;
-    while (!einde) {
-        const qint64 gelezen = bestand.read(buffer.data(), kBrokGrootte);
-        if (gelezen < 0)
-            return {};
-        // Only a short read tells us the file has ended; a file of an exact number of chunks
-        // therefore ends with a chunk of filler alone.
-        if (gelezen < kBrokGrootte) {
-            std::fill(buffer.begin() + gelezen, buffer.end(), kVuller);
-            einde = true;
-        }
-        resultaat.append(buffer);
+    for (qsizetype begin = 0;; begin += kBrokGrootte) {
+        QByteArray brok = inhoud.mid(begin, kBrokGrootte);
+        const bool einde = brok.size() < kBrokGrootte;
+        brok.append(kBrokGrootte - brok.size(), kVuller);
+        resultaat.append(brok);
+        if (einde)
+            return resultaat;
     }
-    return resultaat;
 }
 
 QByteArray ZonderRandSpaties(const QByteArray& tekst)
@@ -49,13 +42,13 @@ QByteArray LaadGeluid(const QString& programmaMap, const QString& naam)
 {
     // A sound that cannot be read is simply not heard: no failure leaves this function.
     try {
-        QFile bestand(Pad(programmaMap, QStringLiteral("Geluid"), naam));
-        if (!bestand.open(QIODevice::ReadOnly))
+        // Only a regular file, and no more of it than any sound could need.
+        DataBestand bestand;
+        QByteArray inhoud;
+        if (!bestand.Open(Pad(programmaMap, QStringLiteral("Geluid"), naam)) ||
+            !bestand.LeesHoogstens(Grenzen::kGeluidBytes, QString(), inhoud))
             return {};
-        const QByteArray inhoud = LeesInBrokken(bestand);
-        if (bestand.error() != QFileDevice::NoError)
-            return {};
-        return ZonderRandSpaties(inhoud);
+        return ZonderRandSpaties(InBrokken(inhoud));
     } catch (...) {
         return {};
     }

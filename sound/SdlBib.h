@@ -30,6 +30,7 @@
     X(Mix_FreeChunk)           \
     X(Mix_LoadMUSType_RW)      \
     X(Mix_PlayMusic)           \
+    X(Mix_VolumeMusic)         \
     X(Mix_HaltMusic)           \
     X(Mix_FreeMusic)           \
     X(Mix_PlayingMusic)

@@ -5,6 +5,15 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QPushButton>
+#include <QTest>
+
+#include <cstring>
+
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 Toolkit::Antwoord OpgenomenDialogen::Bericht(const QString& tekst, const QString& titel, Toolkit::Icoon icoon,
                                              Toolkit::Knoppen knoppen)
@@ -104,4 +113,120 @@ void Omgeving::KopieerData(const QString& relatief) const
 void RuimOp()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void MaakFifo(const QString& pad)
+{
+    QFile::remove(pad);
+    if (::mkfifo(QFile::encodeName(pad).constData(), 0644) != 0)
+        qFatal("cannot make the pipe %s", qPrintable(pad));
+}
+
+void MaakKoppeling(const QString& pad, const QString& doel)
+{
+    QFile::remove(pad);
+    if (::symlink(QFile::encodeName(doel).constData(), QFile::encodeName(pad).constData()) != 0)
+        qFatal("cannot make the link %s", qPrintable(pad));
+}
+
+void MaakIjlBestand(const QString& pad, qint64 bytes)
+{
+    QFile f(pad);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || !f.resize(bytes))
+        qFatal("cannot make the sparse file %s", qPrintable(pad));
+}
+
+void MaakSocket(const QString& pad)
+{
+    QFile::remove(pad);
+    const QByteArray naam = QFile::encodeName(pad);
+    sockaddr_un adres{};
+    adres.sun_family = AF_UNIX;
+    if (naam.size() >= qsizetype(sizeof adres.sun_path))
+        qFatal("socket path too long: %s", naam.constData());
+    std::memcpy(adres.sun_path, naam.constData(), static_cast<size_t>(naam.size()));
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (s < 0 || ::bind(s, reinterpret_cast<sockaddr*>(&adres), sizeof adres) != 0 || ::listen(s, 1) != 0)
+        qFatal("cannot make the socket %s", naam.constData());
+}
+
+void SchrijfBestand(const QString& pad, const QByteArray& inhoud)
+{
+    QFile::remove(pad);
+    QFile f(pad);
+    if (!f.open(QIODevice::WriteOnly) || f.write(inhoud) != inhoud.size())
+        qFatal("cannot write %s", qPrintable(pad));
+}
+
+qint64 GelezenDoorProces()
+{
+    QFile io(QStringLiteral("/proc/self/io"));
+    if (!io.open(QIODevice::ReadOnly))
+        qFatal("cannot read /proc/self/io");
+    for (const QByteArray& regel : io.readAll().split('\n'))
+        if (regel.startsWith("rchar:"))
+            return regel.mid(6).trimmed().toLongLong();
+    qFatal("no rchar in /proc/self/io");
+}
+
+namespace {
+// The pixels of the band `binnen` wide just inside the edge of `beeld`, `rand` from its border.
+QList<QRgb> Ring(const QImage& beeld, int rand, int binnen)
+{
+    QList<QRgb> uit;
+    const int w = beeld.width(), h = beeld.height();
+    for (int y = rand; y < h - rand; ++y)
+        for (int x = rand; x < w - rand; ++x) {
+            const bool inRing = x < rand + binnen || x >= w - rand - binnen || y < rand + binnen || y >= h - rand - binnen;
+            if (inRing)
+                uit << beeld.pixel(x, y);
+        }
+    return uit;
+}
+}
+
+void ToetsKleurKnop(QPushButton* knop, QRgb kleur)
+{
+    QWidget* venster = knop->window();
+    for (QWidget* w = knop; w; w = w->parentWidget())
+        w->setVisible(true);
+    venster->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(venster));
+    knop->clearFocus();
+    const QImage los = knop->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const int d = qRound(los.devicePixelRatio());
+    const QRgb vlak = kleur | 0xFF000000u;
+    // The default button has a black frame of its own around the edge.
+    const int buiten = knop->isDefault() ? d : 0;
+
+    // Between the raised edge (two pixels) and the place of the focus frame: only the face colour.
+    const QList<QRgb> ring = Ring(los, 2 * d + buiten, 2 * d);
+    QVERIFY(!ring.isEmpty());
+    for (QRgb p : ring)
+        QVERIFY2(p == vlak, qPrintable(QStringLiteral("%1: face #%2 instead of #%3")
+                                           .arg(knop->objectName())
+                                           .arg(p & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                                           .arg(kleur, 6, 16, QLatin1Char('0'))));
+    // Most of the inside is face too: the caption covers only part of it.
+    int gelijk = 0, alle = 0;
+    for (int y = 4 * d; y < los.height() - 4 * d; ++y)
+        for (int x = 4 * d; x < los.width() - 4 * d; ++x, ++alle)
+            gelijk += los.pixel(x, y) == vlak;
+    QVERIFY2(gelijk * 2 > alle, qPrintable(QStringLiteral("%1 of %2").arg(gelijk).arg(alle)));
+
+    // A raised edge: lighter at the top left, clearly darker at the bottom right.
+    const int mx = los.width() / 2, my = los.height() / 2;
+    QVERIFY(qGray(los.pixel(mx, los.height() - 1 - buiten)) < qGray(vlak) - 60);
+    QVERIFY(qGray(los.pixel(los.width() - 1 - buiten, my)) < qGray(vlak) - 60);
+    QVERIFY(qGray(los.pixel(mx, buiten)) >= qMin(qGray(vlak), 0xF0));
+
+    // With the focus, a frame shows inside the edge where the face was.
+    knop->setFocus();
+    QVERIFY(knop->hasFocus());
+    const QImage focus = knop->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int veranderd = 0;
+    for (QRgb p : Ring(focus, 2 * d + buiten, 4 * d))
+        veranderd += p != vlak;
+    QVERIFY2(veranderd > 10, qPrintable(QStringLiteral("%1: no focus frame").arg(knop->objectName())));
+    knop->clearFocus();
 }

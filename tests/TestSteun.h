@@ -77,3 +77,21 @@ private:
 
 // Deletes screens that were unloaded (they go with deleteLater).
 void RuimOp();
+
+// Strange files, made in place of a data file: a named pipe no one writes to, a symbolic link,
+// a sparse file that claims `bytes` bytes without taking the room, a listening socket.
+void MaakFifo(const QString& pad);
+void MaakKoppeling(const QString& pad, const QString& doel);
+void MaakIjlBestand(const QString& pad, qint64 bytes);
+void MaakSocket(const QString& pad); // the socket stays until the process ends
+// Writes `inhoud` to `pad`, replacing what was there.
+void SchrijfBestand(const QString& pad, const QByteArray& inhoud);
+
+// Bytes this process has read from files so far (rchar of /proc/self/io): what a reader really
+// took, whatever it keeps afterwards.
+qint64 GelezenDoorProces();
+
+// The face a coloured button really paints, read back from its pixels: flat in `kleur` inside a
+// raised edge that is darker at the bottom and right, and a focus frame only while it has the
+// focus. Shows the button's window; fails the running test through QVERIFY.
+void ToetsKleurKnop(class QPushButton* knop, QRgb kleur);

@@ -17,7 +17,12 @@ import sys
 import wave
 
 RATE = 44100
-PEAK = 10 ** (-3.0 / 20.0)  # -3 dBFS: loud enough, with headroom for the mixer
+# Both sounds get the same loudness (RMS over the whole file), so that a wrong answer never
+# sounds more prominent than a right one. The level leaves room for the music under it: the
+# game mixes the tunes at half volume, whose loudest peak is then about -9 dBFS, and the
+# loudest peak of an effect (the bell's, at about -6 dBFS) over it stays below -1 dBFS.
+RMS = 10 ** (-18.5 / 20.0)
+MAX_PEAK = 10 ** (-5.5 / 20.0)
 
 
 def seconds(n):
@@ -87,19 +92,25 @@ def add_hum(buf, start, length, f_from, f_to, level):
         buf[idx] += level * env * s
 
 
+def rms(buf):
+    return math.sqrt(sum(v * v for v in buf) / len(buf))
+
+
 def finish(buf, fade_in=0.003, fade_out=0.04):
-    """Fade both ends to true zero and scale the peak to PEAK."""
+    """Fade both ends to true zero and scale the whole to the common RMS."""
     n = len(buf)
     fi, fo = seconds(fade_in), seconds(fade_out)
     for i in range(min(fi, n)):
         buf[i] *= raised_cosine(i / fi)
     for i in range(min(fo, n)):
         buf[n - 1 - i] *= raised_cosine(i / fo)
-    top = max(abs(v) for v in buf)
-    if top == 0.0:
+    level = rms(buf)
+    if level == 0.0:
         raise ValueError("silent buffer")
-    gain = PEAK / top
-    return [v * gain for v in buf]
+    out = [v * RMS / level for v in buf]
+    if max(abs(v) for v in out) > MAX_PEAK:
+        raise ValueError("a peak above %.1f dBFS would eat the music's headroom" % (20 * math.log10(MAX_PEAK)))
+    return out
 
 
 def write_wav(path, samples):
@@ -148,7 +159,9 @@ def main():
         path = os.path.join(out, name)
         samples = maker()
         write_wav(path, samples)
-        print('%s  %.3f s' % (os.path.normpath(path), len(samples) / RATE))
+        print('%s  %.3f s  peak %.2f dBFS  RMS %.2f dBFS' % (
+            os.path.normpath(path), len(samples) / RATE,
+            20 * math.log10(max(abs(v) for v in samples)), 20 * math.log10(rms(samples))))
 
 
 if __name__ == '__main__':

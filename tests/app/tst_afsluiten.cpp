@@ -11,11 +11,14 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QtMath>
+#include <climits>
 
 namespace {
 
@@ -31,6 +34,39 @@ void Afsluiten(Omgeving& o, Toolkit::Antwoord antwoord)
 {
     o.dialogen.antwoorden = {antwoord};
     QTest::mouseClick(frmHutsel::Get().imgSluiten, Qt::LeftButton);
+}
+
+// Where a label's text really landed: the horizontal extent, in logical pixels from the label's
+// left edge, of the pixels of `kleur` in each line of the label's font, top to bottom, for
+// `regels` lines. A line without ink gives an empty range. Read from the screen's pixels. The top
+// two pixels of each line are left out: no glyph reaches that high, but a scaled screen rounds
+// its line heights and so lets the last descender reach a little way into the next line.
+QList<QPair<int, int>> InktPerRegel(QWidget* scherm, QLabel* label, QRgb kleur, int regels, int breedte)
+{
+    const QRect vak(label->pos(), QSize(breedte, label->height()));
+    const QImage beeld = scherm->grab(vak).toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal d = beeld.devicePixelRatio();
+    const QRgb achter = beeld.pixel(beeld.width() - 1, beeld.height() - 1);
+    const qreal regel = QFontMetricsF(label->font()).lineSpacing();
+    // A pixel of the text: the blend of the text colour over the grey leans to the text colour.
+    auto inkt = [&](QRgb p) {
+        auto afstand = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+        };
+        return afstand(p, kleur) < afstand(p, achter);
+    };
+    QList<QPair<int, int>> uit;
+    for (int r = 0; r < regels; ++r) {
+        int links = INT_MAX, rechts = -1;
+        for (int y = qRound((r * regel + 2) * d); y < qMin(beeld.height(), qRound((r + 1) * regel * d)); ++y)
+            for (int x = 0; x < beeld.width(); ++x)
+                if (inkt(beeld.pixel(x, y))) {
+                    links = qMin(links, x);
+                    rechts = qMax(rechts, x);
+                }
+        uit << (rechts < 0 ? qMakePair(0, -1) : qMakePair(qFloor(links / d), qCeil((rechts + 1) / d)));
+    }
+    return uit;
 }
 
 // Waits for the program to ask for its end; returns how long that took, or -1 if it never did.
@@ -127,8 +163,18 @@ private slots:
         QCOMPARE(f.windowTitle(), QStringLiteral("  Hutsel."));
         QCOMPARE(f.Label2->text(), QStringLiteral("Bedankt,"));
         QCOMPARE(f.lblNaam->text(), getoond);
-        // Shown as typed, every character of it.
-        QVERIFY(f.lblNaam->sizeHint().width() >= f.lblNaam->fontMetrics().horizontalAdvance(getoond));
+        // Shown as typed, every character of it, on one line from the label's left edge.
+        const QList<QPair<int, int>> naam = InktPerRegel(&f, f.lblNaam, qRgb(0xFF, 0, 0), 2, f.width() - f.lblNaam->x());
+        const QString zichtbaar = getoond.trimmed();
+        if (zichtbaar.isEmpty()) {
+            QCOMPARE(naam[0].second, -1);
+        } else {
+            const qreal breedte = QFontMetricsF(f.lblNaam->font()).horizontalAdvance(zichtbaar);
+            QVERIFY2(qAbs(naam[0].second - naam[0].first - breedte) <= 4,
+                     qPrintable(QStringLiteral("%1 px of ink for %2 px of text").arg(naam[0].second - naam[0].first).arg(breedte)));
+            QVERIFY(naam[0].first <= 4);
+        }
+        QCOMPARE(naam[1].second, -1);
         // "Bedankt," and the name read as one line.
         QCOMPARE(f.lblNaam->y(), f.Label2->y());
         QCOMPARE(f.Label1->text(), QStringLiteral("Vond je het de moeite waard ?") + QString(18, QLatin1Char(' ')) +
@@ -142,6 +188,33 @@ private slots:
         QVERIFY(f.Timer1->isActive());
         f.Timer1_Timer();
         QCOMPARE(o.eindes, QList<int>{0});
+    }
+
+    // The farewell text reads as four whole sentences, one a line, whatever the widths of the blanks.
+    void afscheidInVierRegels()
+    {
+        Omgeving o;
+        KopieerData(o);
+        frmEinde& f = frmEinde::Get();
+        f.Toon();
+        const QStringList zinnen = {QStringLiteral("Vond je het de moeite waard ?"), QStringLiteral("Fijn zo !"),
+                                    QStringLiteral("Bedankt voor je moeite en ..."), QStringLiteral("tot een volgende keer !")};
+        const QList<QPair<int, int>> regels = InktPerRegel(&f, f.Label1, qRgb(0, 0, 0xC0), 5, f.Label1->width());
+        const QFontMetricsF maat(f.Label1->font());
+        for (int i = 0; i < zinnen.size(); ++i) {
+            const int inkt = regels[i].second - regels[i].first;
+            const qreal tekst = maat.horizontalAdvance(zinnen[i]);
+            QVERIFY2(qAbs(inkt - tekst) <= 4 && regels[i].first <= 4,
+                     qPrintable(QStringLiteral("line %1: ink from %2 to %3, \"%4\" takes %5 px")
+                                    .arg(i + 1).arg(regels[i].first).arg(regels[i].second).arg(zinnen[i]).arg(tekst)));
+        }
+        QCOMPARE(regels[4].second, -1);
+        // The last line is whole: no descender runs into the label's bottom edge and is cut there.
+        const QImage label = f.grab(f.Label1->geometry()).toImage();
+        for (int x = 0; x < label.width(); ++x) {
+            const QRgb p = label.pixel(x, label.height() - 1);
+            QVERIFY2(qBlue(p) - qRed(p) < 40, qPrintable(QStringLiteral("ink at %1 on the bottom row").arg(x)));
+        }
     }
 
     // A name left empty at the start is thanked, and enters the top 10, as "vriendje".

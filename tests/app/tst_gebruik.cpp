@@ -10,8 +10,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QUrlQuery>
 
 namespace {
@@ -115,6 +119,60 @@ private slots:
         QCOMPARE(weer.Text2->verticalScrollBar()->value(), 0);
         QCOMPARE(weer.Text2->textCursor().position(), 0);
         QVERIFY(!weer.Text2->textCursor().hasSelection());
+    }
+
+    // The agreement reads as paragraphs that the box wraps: inside a paragraph every line but the
+    // last is filled, with no short piece left over from a line broken by hand.
+    void tekstInAlineas()
+    {
+        Omgeving o;
+        frmGebruik& g = frmGebruik::Get();
+        g.Toon();
+        QTextDocument* doc = g.Text2->document();
+        const qreal breedte = g.Text2->viewport()->width() - 2 * doc->documentMargin();
+        QList<qreal> alinea; // the widths of the lines of the paragraph read so far
+        int alineas = 0;
+        QStringList kort;
+        auto sluitAf = [&] {
+            for (int i = 0; i + 1 < alinea.size(); ++i)
+                if (alinea[i] < 0.6 * breedte)
+                    kort << QStringLiteral("paragraph %1, line %2: %3 of %4 px").arg(alineas + 1).arg(i + 1).arg(alinea[i]).arg(breedte);
+            alineas += !alinea.isEmpty();
+            alinea.clear();
+        };
+        for (QTextBlock b = doc->begin(); b.isValid(); b = b.next()) {
+            if (b.text().isEmpty()) {
+                sluitAf();
+                continue;
+            }
+            doc->documentLayout()->blockBoundingRect(b); // lays the block out as the box shows it
+            const QTextLayout* l = b.layout();
+            QVERIFY(l->lineCount() > 0);
+            for (int i = 0; i < l->lineCount(); ++i)
+                alinea << l->lineAt(i).naturalTextWidth();
+        }
+        sluitAf();
+        QVERIFY2(kort.isEmpty(), qPrintable(kort.join(QStringLiteral("; "))));
+        QCOMPARE(alineas, 10);
+    }
+
+    // The button's caption stands on one line, whole, "akkoord" included.
+    void knopOpEenRegel()
+    {
+        Omgeving o;
+        frmGebruik& g = frmGebruik::Get();
+        g.Toon();
+        const QImage beeld = g.cmdSluit->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal d = beeld.devicePixelRatio();
+        QRect inkt;
+        for (int y = qRound(3 * d); y < beeld.height() - qRound(3 * d); ++y)
+            for (int x = qRound(3 * d); x < beeld.width() - qRound(3 * d); ++x)
+                if (qGray(beeld.pixel(x, y)) < 90)
+                    inkt |= QRect(x, y, 1, 1);
+        const QFontMetricsF maat(g.cmdSluit->font());
+        const qreal tekst = maat.horizontalAdvance(QStringLiteral("Ik heb de overeenkomst gelezen en ga akkoord"));
+        QVERIFY2(inkt.height() / d < 1.3 * maat.height(), qPrintable(QStringLiteral("%1 px high").arg(inkt.height() / d)));
+        QVERIFY2(qAbs(inkt.width() / d - tekst) <= 4, qPrintable(QStringLiteral("%1 px of %2").arg(inkt.width() / d).arg(tekst)));
     }
 
     void links()

@@ -177,8 +177,11 @@ private slots:
     {
         QTest::addColumn<QString>("wat");
         QTest::addColumn<QString>("reden");
-        QTest::newRow("ontbreekt") << "ontbreekt" << "bestaat niet";
-        QTest::newRow("map") << "map" << "bestaat niet";
+        QTest::newRow("ontbreekt") << "ontbreekt" << "het bestand bestaat niet";
+        QTest::newRow("map") << "map" << "het is geen gewoon bestand, maar een map";
+        QTest::newRow("pijp") << "fifo" << "het is geen gewoon bestand, maar een pijp (fifo)";
+        QTest::newRow("koppeling naar /dev/zero") << "nul" << "het is geen gewoon bestand, maar een apparaat";
+        QTest::newRow("te groot") << "ijl" << "het bestand is groter dan 4 MB (zo groot is geen tekening van het spel)";
         QTest::newRow("leeg") << "leeg" << "leeg";
         QTest::newRow("geen metafile") << "onzin" << "metafile";
         QTest::newRow("afgebroken") << "afgebroken" << "metafile";
@@ -191,6 +194,12 @@ private slots:
         const QString pad = QDir(o.ProgrammaMap()).filePath(QStringLiteral("Beeld/hond.wmf"));
         if (wat == QLatin1String("map")) {
             QVERIFY(QDir(o.ProgrammaMap()).mkpath(QStringLiteral("Beeld/hond.wmf")));
+        } else if (wat == QLatin1String("fifo")) {
+            MaakFifo(pad);
+        } else if (wat == QLatin1String("nul")) {
+            MaakKoppeling(pad, QStringLiteral("/dev/zero"));
+        } else if (wat == QLatin1String("ijl")) {
+            MaakIjlBestand(pad, qint64(1) << 32);
         } else if (wat != QLatin1String("ontbreekt")) {
             QByteArray inhoud;
             if (wat == QLatin1String("onzin"))
@@ -203,8 +212,11 @@ private slots:
             Schrijf(o, QStringLiteral("Beeld/hond.wmf"), inhoud);
         }
         QString fout;
+        const qint64 voor = GelezenDoorProces();
         QVERIFY(Wmf::Teken(pad, QSize(100, 100), &fout).isNull());
         QVERIFY2(fout.contains(reden), qPrintable(fout));
+        // Nothing past the few bytes written here is read: not the pipe, not the zeros.
+        QVERIFY(GelezenDoorProces() - voor < 8192);
     }
 };
 

@@ -65,14 +65,15 @@ def midden(links, boven, breedte, hoogte):
 
 
 class Scherm:
-    """A virtual display with openbox on it. Every local user may draw on it."""
+    """A virtual display with openbox on it, 1280 x 1024 unless told. Every local user may draw on
+    it."""
 
-    def __init__(self, map_, breedte=1280, hoogte=1024):
+    def __init__(self, map_, grootte="1280x1024"):
         self.processen = []
         lees, schrijf = os.pipe()
         # -displayfd picks a free display number itself and tells us which.
         xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(schrijf), "-screen", "0", f"{breedte}x{hoogte}x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(schrijf), "-screen", "0", f"{grootte}x24", "-nolisten", "tcp"],
             pass_fds=[schrijf], stdout=subprocess.DEVNULL, stderr=open(os.path.join(map_, "xvfb.log"), "w"))
         self.processen.append(xvfb)
         os.close(schrijf)
@@ -269,11 +270,15 @@ def als_gebruiker(gebruiker, functie, *args):
 class Programma:
     """The real executable, run in a working folder of its own: by default from the copied program
     folder; with `opdracht`, as that command (for an installed program); with `gebruiker`, as that
-    user, with a working folder, runtime folder and sound file of the user's own."""
+    user, with a working folder, runtime folder and sound file of the user's own.
+    It draws at its own size (HUTSEL_SCHAAL=1), so that places in twips are where the tests click,
+    unless `omgeving` says otherwise; `argumenten` go on its command line."""
 
-    def __init__(self, scherm, tmp, programmamap, bron, opdracht=None, gebruiker=None, naam="hutsel", werk=None):
+    def __init__(self, scherm, tmp, programmamap, bron, argumenten=(), omgeving=None, opdracht=None, gebruiker=None,
+                 naam="hutsel", werk=None):
         self.scherm = scherm
         self.map = programmamap
+        self.bron = bron
         self.gebruiker = gebruiker
         eigen = eigen_map(tmp, gebruiker, naam) if gebruiker else tmp
         # The program's output goes to a file of ours, whoever runs it.
@@ -282,7 +287,13 @@ class Programma:
         self.werk = werk or os.path.join(eigen, "werk")
         env = dict(scherm.env)
         env.update(QT_QPA_PLATFORM="xcb", XDG_RUNTIME_DIR=eigen, SDL_AUDIODRIVER="disk",
-                   SDL_DISKAUDIOFILE=self.audio, LC_ALL="C.UTF-8")
+                   SDL_DISKAUDIOFILE=self.audio, LC_ALL="C.UTF-8", HUTSEL_SCHAAL="1")
+        env.pop("QT_SCALE_FACTOR", None)
+        for sleutel, waarde in (omgeving or {}).items():
+            if waarde is None:
+                env.pop(sleutel, None)
+            else:
+                env[sleutel] = waarde
         als = {}
         if gebruiker:
             pw = pwd.getpwnam(gebruiker)
@@ -292,7 +303,7 @@ class Programma:
             schrijf_werkmap(self.werk, bron)
             if gebruiker:
                 geef(self.werk, gebruiker)
-        opdracht = opdracht or [os.path.join(programmamap, "hutsel")]
+        opdracht = [*(opdracht or [os.path.join(programmamap, "hutsel")]), *argumenten]
         if "/" not in opdracht[0]:
             gevonden = shutil.which(opdracht[0], path=env.get("PATH"))
             if not gevonden:
@@ -531,10 +542,11 @@ def bewaakt(naam, bewaar, uiterlijk, stappen):
         shutil.rmtree(tmp, ignore_errors=True)
 
 
-def draai(naam, speel, uiterlijk):
+def draai(naam, speel, uiterlijk, grootte="1280x1024", omgeving=None):
     """Runs one test: speel(scherm, programma) does the playing and raises Mislukt on a fault.
     `uiterlijk` bounds the whole run in seconds, so that the display and the program are cleaned up
-    and the evidence kept before ctest's own timeout would strike."""
+    and the evidence kept before ctest's own timeout would strike. `grootte` is the screen's, and
+    `omgeving` changes the program's environment (see Programma)."""
     o = lees_opties(sys.argv[1:])
     if not o:
         print(__doc__)
@@ -549,8 +561,9 @@ def draai(naam, speel, uiterlijk):
             with open(os.path.join(programmamap, "Data", "scores1.dat"), "wb") as f:
                 f.write(LEGE_SCORES)
             proef.bewijs.append(os.path.join("Hutsel", "Data", "scores1.dat"))
-        scherm = proef.scherm()
-        prog = proef.programma(scherm, proef.tmp, programmamap, o.bron, opdracht=o.opdracht, gebruiker=o.gebruiker)
+        scherm = proef.scherm(grootte)
+        prog = proef.programma(scherm, proef.tmp, programmamap, o.bron, omgeving=omgeving, opdracht=o.opdracht,
+                               gebruiker=o.gebruiker)
         speel(scherm, prog)
 
     return bewaakt(naam, o.bewaar, uiterlijk, stappen)

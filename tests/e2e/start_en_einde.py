@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """A whole run of the real program on a virtual display with a window manager: the intro, the
-name prompt, the main screen, the quit question answered with No, the farewell screen and the
-end of the process with exit status 0.
+name prompt, the main screen maximised and then restored to its own size, the quit question
+answered with No, the farewell screen and the end of the process with exit status 0.
 
 Usage: start_en_einde.py PROGRAMMAMAP BRONMAP BEWAARMAP (see e2e_steun.py)
 """
 import sys
+import time
 
-from e2e_steun import Mislukt, afscheid, door_intro, draai, wacht
+from e2e_steun import Mislukt, afscheid, door_intro, draai, tw, wacht
 
 # The quit icon on the main screen, in twips.
 SLUITEN = (3960, 7560, 630, 630)
+# The main screen's client area when it is not maximised, in twips.
+HERSTELD = (19080, 12990)
 
 
 def speel(scherm, prog):
@@ -25,12 +28,29 @@ def speel(scherm, prog):
     if b.vraag_gezien - b.intro_gezien < 2.5:
         raise Mislukt("the name prompt came before the intro's three seconds")
 
-    # 2. The quit icon, and No to the question about the top 10 (Escape is the No button).
+    # 2. The main screen opens maximised; restored (a double click on the title bar, as openbox
+    # has it), the window manager gives it back its own client area, not the screen's size.
+    g = scherm.geometrie(b.hoofd)
+    if not g or g[2] != 1280:
+        raise Mislukt(f"the main screen is not maximised: {g}")
+    scherm.xdotool("mousemove", "640", "8", "click", "--repeat", "2", "--delay", "100", "1")
+    try:
+        wacht("the main screen to change its size", lambda: scherm.geometrie(b.hoofd) != g, 5)
+    except Mislukt:
+        pass
+    time.sleep(0.3)
+    g = scherm.geometrie(b.hoofd)
+    verwacht = (tw(HERSTELD[0]), tw(HERSTELD[1]))
+    if not g or (g[2], g[3]) != verwacht:
+        raise Mislukt(f"the restored main screen measures {g} instead of {verwacht[0]} x {verwacht[1]}")
+    print(f"restored main screen: {g[2]} x {g[3]}")
+
+    # 3. The quit icon, and No to the question about the top 10 (Escape is the No button).
     scherm.klik_tw(b.hoofd, *SLUITEN)
     vraag = wacht("the quit question", lambda: prog.venster("EINDE van Hutsel."), 10)
     scherm.toetsen(vraag, "Escape")
 
-    # 3. Straight to the farewell screen, which ends the program.
+    # 4. Straight to the farewell screen, which ends the program.
     afscheid(scherm, prog, b.hoofd, weg=["EINDE van Hutsel."])
 
 

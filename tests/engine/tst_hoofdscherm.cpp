@@ -5,6 +5,8 @@
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QImageReader>
+#include <QPainter>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -91,7 +93,8 @@ private slots:
             {2160, 1815, "regendansje"}};
         for (int i = 0; i < 7; ++i) {
             const QByteArray naam = QStringLiteral("optMuziek(%1)").arg(i).toLatin1();
-            rij(naam.constData(), 120, muziek[i].boven, muziek[i].breedte, 345, kGeen, 0xFFFFC0, 12, false, false, true, muziek[i].tekst);
+            // In the system's text colour, which is black.
+            rij(naam.constData(), 120, muziek[i].boven, muziek[i].breedte, 345, 0x000000, 0xFFFFC0, 12, false, false, true, muziek[i].tekst);
         }
         rij("cmdMuziekKeuze", 720, 3000, 855, 375, kGeen, kGeen, 0, false, false, true, "O.K.");
         rij("txtWoord", 4200, 9000, 855, 285, kGeen, kGeen, 0, false, false, false, "");
@@ -131,7 +134,11 @@ private slots:
             QCOMPARE(w->font().pointSizeF(), punten);
             QCOMPARE(w->font().bold(), vet);
             QCOMPARE(w->font().underline(), onderlijnd);
-            QCOMPARE(QFontInfo(w->font()).family(), QStringLiteral("Liberation Sans"));
+            // The tune options alone are in MS Sans Serif, which is Nimbus Sans here.
+            const bool muziek = naam.startsWith(QLatin1String("optMuziek"));
+            // (Qt names the maker when a family comes from more than one: "Nimbus Sans [urw]".)
+            const QString familie = QFontInfo(w->font()).family();
+            QVERIFY2(familie.startsWith(muziek ? QStringLiteral("Nimbus Sans") : QStringLiteral("Liberation Sans")), qPrintable(familie));
         }
         QCOMPARE(!w->isHidden(), zichtbaar);
         QString gezien;
@@ -145,6 +152,28 @@ private slots:
             gezien = g->title();
         QCOMPARE(gezien, tekst);
         QVERIFY(w->isEnabled());
+    }
+
+    // Every coloured button of the main screen paints its face in its own colour, flat.
+    void kleurKnoppen_data()
+    {
+        QTest::addColumn<QString>("naam");
+        QTest::addColumn<unsigned>("kleur");
+        QTest::newRow("cmdStarten") << "cmdStarten" << 0xFFFF00u;
+        QTest::newRow("cmdControleer") << "cmdControleer" << 0xFFFF00u;
+        QTest::newRow("cmdOpnieuw") << "cmdOpnieuw" << 0x00FF00u;
+        QTest::newRow("cmdInstellen") << "cmdInstellen" << 0x00FF00u;
+    }
+    void kleurKnoppen()
+    {
+        QFETCH(QString, naam);
+        QFETCH(unsigned, kleur);
+        Omgeving o;
+        // Built but not loaded: every button enabled, as it is laid out.
+        frmHutsel f;
+        auto* knop = f.findChild<QPushButton*>(naam);
+        QVERIFY(knop);
+        ToetsKleurKnop(knop, kleur);
     }
 
     void venster()
@@ -169,8 +198,20 @@ private slots:
         QCOMPARE(f.imgInfo->toolTip(), QStringLiteral("Over DORVEX"));
         QCOMPARE(f.imgSluiten->accessibleName(), QStringLiteral("AFSLUITEN"));
         QVERIFY(!f.imgGoed->pixmap().isNull());
-        QCOMPARE(f.imgGoed->pixmap().size(), QSize(32, 32));
-        QCOMPARE(f.imgHelp->pixmap().size(), QSize(42, 42));
+        QCOMPARE(f.imgGoed->pixmap().deviceIndependentSize().toSize(), QSize(32, 32));
+        QCOMPARE(f.imgHelp->pixmap().deviceIndependentSize().toSize(), QSize(42, 42));
+    }
+
+    // Opened maximised, with its own client area as the size to restore to: that is the size the
+    // window has when it is maximised, which a window manager keeps (the end-to-end test restores
+    // it under one). The size of the screen there would come back when the window is restored.
+    void hersteldeGrootte()
+    {
+        Omgeving o;
+        frmHutsel& f = frmHutsel::Get();
+        f.Toon();
+        QVERIFY(f.isMaximized());
+        QCOMPARE(f.normalGeometry().size(), QSize(Toolkit::Tw(19080), Toolkit::Tw(12990)));
     }
 
     void marquee_data()
@@ -258,6 +299,71 @@ private slots:
         Opmaak::ZetCaption(f.lblWoord, QStringLiteral("wwwwwwwwwwww"));
         QCOMPARE(f.lblWoord->x(), links);
         QVERIFY(f.lblWoord->width() > Toolkit::Tw(1245));
+    }
+
+    // Our pictures on the screen are as sharp as the screen: on a scaled screen the toolbar icons
+    // and the marks show their pictures drawn at twice the size, pixel for pixel, not the small
+    // ones blown up; and the castles and watercolours we ship hold twice the pixels of their places.
+    void scherpeBeelden_data()
+    {
+        QTest::addColumn<QString>("naam");
+        QTest::addColumn<QString>("beeld");
+        const char* iconen[][2] = {{"imgInfo", "info"}, {"imgMuziek", "muziek"}, {"imgMuziek2", "muziekkeuze"},
+                                   {"imgHelp", "help"}, {"imgInstellen", "instellen"}, {"imgSluiten", "sluiten"},
+                                   {"imgGoed", "goed"}, {"imgFout", "fout"}};
+        for (const auto& i : iconen)
+            QTest::newRow(i[0]) << QString::fromLatin1(i[0]) << QString::fromLatin1(i[1]);
+    }
+    void scherpeBeelden()
+    {
+        QFETCH(QString, naam);
+        QFETCH(QString, beeld);
+        Omgeving o;
+        frmHutsel& f = frmHutsel::Get();
+        auto* w = f.findChild<QLabel*>(naam);
+        QVERIFY(w);
+        const QRect vak(w->pos(), w->pixmap().deviceIndependentSize().toSize());
+        w->setVisible(true);
+        const QImage samen = f.grab(vak).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const bool fijn = samen.devicePixelRatio() > 1;
+        const QImage bestand(QStringLiteral(":/beeld/%1%2.png").arg(beeld, fijn ? QStringLiteral("@2x") : QString()));
+        QCOMPARE(samen.size(), bestand.size());
+        // The picture drawn over what lies behind it, as the screen would show it.
+        w->setVisible(false);
+        QImage achter = f.grab(vak).toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        w->setVisible(true);
+        {
+            QPainter p(&achter);
+            p.drawImage(QRect(QPoint(0, 0), vak.size()), bestand);
+        }
+        double verschil = 0;
+        for (int y = 0; y < samen.height(); ++y)
+            for (int x = 0; x < samen.width(); ++x) {
+                const QRgb a = samen.pixel(x, y), b = achter.pixel(x, y);
+                verschil += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b));
+            }
+        verschil /= 3.0 * samen.width() * samen.height();
+        QVERIFY2(verschil < 1.0, qPrintable(QStringLiteral("%1 per channel").arg(verschil)));
+    }
+
+    void scherpeGroteBeelden_data()
+    {
+        QTest::addColumn<QString>("bestand");
+        QTest::addColumn<QSize>("plaats");
+        for (int k = 1; k <= 7; ++k)
+            QTest::newRow(qPrintable(QStringLiteral("kasteel%1").arg(k))) << QStringLiteral("kasteel%1.jpg").arg(k)
+                                                                           << QSize(Toolkit::Tw(12015), Toolkit::Tw(8415));
+        for (int n = 1; n <= 13; ++n)
+            QTest::newRow(qPrintable(QStringLiteral("aquarel%1").arg(n))) << QStringLiteral("aquarel%1.jpg").arg(n)
+                                                                           << QSize(Toolkit::Tw(7695), Toolkit::Tw(5655));
+    }
+    void scherpeGroteBeelden()
+    {
+        QFETCH(QString, bestand);
+        QFETCH(QSize, plaats);
+        const QSize maat = QImageReader(QString::fromLocal8Bit(qgetenv("HUTSEL_SRC")) + QStringLiteral("/data/Beeld/") + bestand).size();
+        QVERIFY2(maat.width() >= 2 * plaats.width() && maat.height() >= 2 * plaats.height(),
+                 qPrintable(QStringLiteral("%1 x %2 for a place of %3 x %4").arg(maat.width()).arg(maat.height()).arg(plaats.width()).arg(plaats.height())));
     }
 
     // Not a golden image: the exercise area must simply show something.

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -21,6 +22,19 @@ void SchrijfLijsten(const Omgeving& o)
     o.SchrijfLijst(4, 377, [](int i) { return QStringLiteral("b%1").arg(i, 3, 10, QLatin1Char('0')); });
     o.SchrijfLijst(5, 738, [](int i) { return QStringLiteral("vi%1").arg(i, 3, 10, QLatin1Char('0')); });
     o.SchrijfLijst(6, 1235, [](int i) { return QStringLiteral("sc%1").arg(i, 4, 10, QLatin1Char('0')); });
+}
+
+// The mean difference per colour channel of two pictures of the same size.
+double Verschil(const QImage& a, const QImage& b)
+{
+    const QImage x = a.convertToFormat(QImage::Format_ARGB32), y = b.convertToFormat(QImage::Format_ARGB32);
+    double som = 0;
+    for (int j = 0; j < x.height(); ++j)
+        for (int i = 0; i < x.width(); ++i) {
+            const QRgb p = x.pixel(i, j), q = y.pixel(i, j);
+            som += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) + std::abs(qBlue(p) - qBlue(q));
+        }
+    return som / (3.0 * x.width() * x.height());
 }
 
 void Antwoord(frmHutsel& f, const QString& tekst)
@@ -83,7 +97,8 @@ private slots:
         QTest::addColumn<QString>("antwoord");
         QTest::newRow("case differs") << "B001";
         QTest::newRow("empty") << "";
-        QTest::newRow("trailing space") << "b00";
+        QTest::newRow("trailing space") << "b001 ";
+        QTest::newRow("leading space") << " b001";
     }
     void foutAntwoord()
     {
@@ -111,9 +126,41 @@ private slots:
         QVERIFY(f.txtAntwoord->text().isEmpty());
     }
 
-    // The wrong mark stands beside the answer while the message is open; the right mark likewise.
+    // Nothing is trimmed: a word that ends in a space is right only with the space typed.
+    void woordMetSpatie_data()
+    {
+        QTest::addColumn<QString>("antwoord");
+        QTest::addColumn<bool>("goed");
+        QTest::newRow("with the space") << "b00 " << true;
+        QTest::newRow("without it") << "b00" << false;
+    }
+    void woordMetSpatie()
+    {
+        QFETCH(QString, antwoord);
+        QFETCH(bool, goed);
+        Omgeving o;
+        o.KopieerData(QStringLiteral("Data/scores1.dat"));
+        o.SchrijfLijst(4, 377, [](int) { return QStringLiteral("b00 "); });
+        frmHutsel& f = frmHutsel::Get();
+        f.Toon();
+        QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
+        QCOMPARE(f.txtWoord->text(), QStringLiteral("b00 "));
+        Antwoord(f, antwoord);
+        QCOMPARE(o.dialogen.Titels(), QStringList{goed ? QStringLiteral("PRIMA !") : QStringLiteral("OEPS ! FOUT !")});
+        QCOMPARE(f.Punten, qint16(goed ? 1 : 0));
+    }
+
+    // The mark of the judgement stands beside the answer while the message is open: the right
+    // mark after a right answer, the wrong one after a wrong answer.
+    void merktekenTijdensBericht_data()
+    {
+        QTest::addColumn<bool>("goed");
+        QTest::newRow("right") << true;
+        QTest::newRow("wrong") << false;
+    }
     void merktekenTijdensBericht()
     {
+        QFETCH(bool, goed);
         Omgeving o;
         SchrijfLijsten(o);
         frmHutsel& f = frmHutsel::Get();
@@ -123,11 +170,23 @@ private slots:
         QImage getoond;
         o.dialogen.bijBericht = [&](const OpgenomenBericht&) {
             zichtbaar = f.imgControle->isVisible();
-            getoond = f.imgControle->pixmap().toImage();
+            getoond = f.imgControle->grab().toImage();
         };
-        Antwoord(f, QStringLiteral("x"));
+        Antwoord(f, goed ? f.txtWoord->text() : QStringLiteral("x"));
         QVERIFY(zichtbaar);
-        QCOMPARE(getoond, f.imgFout->pixmap().toImage());
+        // What the control shows is the mark, drawn to its size over the screen's grey: much
+        // closer to it than to the other mark.
+        auto zoAlsGetoond = [&](const QLabel* merk) {
+            QImage beeld(getoond.size(), QImage::Format_ARGB32_Premultiplied);
+            beeld.fill(f.imgControle->palette().color(QPalette::Window));
+            QPainter p(&beeld);
+            p.setRenderHint(QPainter::SmoothPixmapTransform);
+            p.drawPixmap(beeld.rect(), merk->pixmap());
+            return beeld;
+        };
+        const double juist = Verschil(getoond, zoAlsGetoond(goed ? f.imgGoed : f.imgFout));
+        const double anders = Verschil(getoond, zoAlsGetoond(goed ? f.imgFout : f.imgGoed));
+        QVERIFY2(juist < anders / 4, qPrintable(QStringLiteral("%1 against %2").arg(juist).arg(anders)));
     }
 
     void instellingen()
@@ -193,16 +252,72 @@ private slots:
         QCOMPARE(o.random.getrokken, 5);
     }
 
-    void aquarelRondom()
+    // What the pupil sees of an exercise, read from the screen: the watercolour, the score and the
+    // count of answers with their captions; and the keys typed go into the answer box at once.
+    void oefeningInBeeld()
     {
         Omgeving o;
         SchrijfLijsten(o);
-        o.random.waarden = {0.0f, 0.99f};
         frmHutsel& f = frmHutsel::Get();
         f.Toon();
-        QCOMPARE(f.AquarelNr, qint16(13));
+        QVERIFY(QTest::qWaitForWindowActive(&f));
         QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
-        QCOMPARE(f.AquarelNr, qint16(1));
+        // How many pixels of a control's place on the screen are near a colour.
+        auto inkt = [&](QWidget* w, QRgb kleur) {
+            const QImage beeld = f.grab(w->geometry()).toImage();
+            int n = 0;
+            for (int y = 0; y < beeld.height(); ++y)
+                for (int x = 0; x < beeld.width(); ++x) {
+                    const QRgb p = beeld.pixel(x, y);
+                    n += std::abs(qRed(p) - qRed(kleur)) + std::abs(qGreen(p) - qGreen(kleur)) + std::abs(qBlue(p) - qBlue(kleur)) < 90;
+                }
+            return n;
+        };
+        for (int beurt = 0; beurt < 2; ++beurt) {
+            if (beurt > 0)
+                Antwoord(f, QStringLiteral("x"));
+            const QColor midden = f.grab(f.img02->geometry()).toImage().pixelColor(f.img02->width() / 2, f.img02->height() / 2);
+            QVERIFY2(qAbs(midden.red() - 120) < 10 && qAbs(midden.blue() - 80) < 10, qPrintable(midden.name()));
+            for (QWidget* w : {static_cast<QWidget*>(f.lblScore), static_cast<QWidget*>(f.lblMaxScore)})
+                QVERIFY2(inkt(w, qRgb(0xC0, 0, 0)) > 20, qPrintable(w->objectName()));
+            for (QWidget* w : {static_cast<QWidget*>(f.lbl1), static_cast<QWidget*>(f.lbl2)})
+                QVERIFY2(inkt(w, qRgb(0, 0, 0xFF)) > 50, qPrintable(w->objectName()));
+            QCOMPARE(QApplication::focusWidget(), f.txtAntwoord);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("ab"));
+            QCOMPARE(f.txtAntwoord->text(), QStringLiteral("ab"));
+        }
+    }
+
+    // The exercise pictures come in turn, 13 included, and after aquarel13 comes aquarel1: the
+    // picture on the screen is the one of that number (each test picture has its own colour).
+    void aquarelRondom_data()
+    {
+        QTest::addColumn<float>("trek");
+        QTest::addColumn<int>("geladen");
+        QTest::addColumn<QList<int>>("getoond");
+        QTest::newRow("12, then 13 and 1") << 0.9f << 12 << QList<int>{13, 1};
+        QTest::newRow("13, then 1 and 2") << 0.99f << 13 << QList<int>{1, 2};
+    }
+    void aquarelRondom()
+    {
+        QFETCH(float, trek);
+        QFETCH(int, geladen);
+        QFETCH(QList<int>, getoond);
+        Omgeving o;
+        SchrijfLijsten(o);
+        o.random.waarden = {0.0f, trek};
+        frmHutsel& f = frmHutsel::Get();
+        f.Toon();
+        QCOMPARE(f.AquarelNr, qint16(geladen));
+        QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
+        for (int i = 0; i < getoond.size(); ++i) {
+            if (i > 0)
+                Antwoord(f, QStringLiteral("x"));
+            QCOMPARE(f.AquarelNr, qint16(getoond[i]));
+            const QColor kleur = f.grab(f.img02->geometry()).toImage().pixelColor(f.img02->width() / 2, f.img02->height() / 2);
+            QVERIFY2(qAbs(kleur.red() - 120) < 10 && qAbs(kleur.green() - 15 * getoond[i]) < 10 && qAbs(kleur.blue() - 80) < 10,
+                     qPrintable(QStringLiteral("aquarel%1 shows as %2").arg(getoond[i]).arg(kleur.name())));
+        }
     }
 
     void kapotteData_data()

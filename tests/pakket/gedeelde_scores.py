@@ -569,7 +569,7 @@ def speel(proef):
     plant, links = plant_map(proef.tmp)
     programmamap_voor = sorted(os.listdir(os.path.join(PROGRAMMAMAP, "Data")))
 
-    scherm = proef.scherm(breedte=2560, hoogte=1024)
+    scherm = proef.scherm("2560x1024")
     wachter = Wachter()
     proef.bij_stop(wachter.sluit)
     verwacht = Verwacht(lees_rijen(LEGE_SCORES))

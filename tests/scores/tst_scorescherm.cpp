@@ -171,6 +171,16 @@ private slots:
     }
 
     // "Sluiten", by a click or by Enter, leads on to the farewell screen and unloads this one.
+    // The default button keeps its light cyan face, flat, inside its black frame.
+    void sluitenKleur()
+    {
+        Omgeving o;
+        o.KopieerData(QStringLiteral("Data/scores1.dat"));
+        frmScores1& s = frmScores1::Get();
+        s.Toon();
+        ToetsKleurKnop(s.cmdSluiten, 0xC0FFFF);
+    }
+
     void sluiten_data()
     {
         QTest::addColumn<int>("toets");

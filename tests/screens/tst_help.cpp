@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QPushButton>
 #include <QTest>
+#include <QtMath>
 #include <QTimer>
 
 namespace {
@@ -77,6 +78,11 @@ Inkt ZoekInkt(const QImage& beeld, const QImage& verloop)
             meest = it.value();
             inkt.kleur = it.key();
         }
+    // In the pixels of the layout: a scaled screen's picture has more of its own.
+    const qreal d = beeld.devicePixelRatio();
+    if (d != 1 && !inkt.vak.isEmpty())
+        inkt.vak = QRect(QPoint(qFloor(inkt.vak.left() / d), qFloor(inkt.vak.top() / d)),
+                         QPoint(qFloor(inkt.vak.right() / d), qFloor(inkt.vak.bottom() / d)));
     return inkt;
 }
 
@@ -99,6 +105,8 @@ private slots:
 
         const QRect beeld(0, 0, 561, 281);
         QCOMPARE(h.picEinde->geometry(), beeld);
+        // The picture has a pixel for every pixel the screen shows there, also when it is scaled.
+        QCOMPARE(h.picEinde->beeld.size(), (QSizeF(561, 281) * h.picEinde->devicePixelRatioF()).toSize());
         QVERIFY(h.picEinde->isVisible());
         QCOMPARE(h.picBuffer->geometry(), beeld);
         QVERIFY(h.picBuffer->isHidden());
@@ -119,6 +127,13 @@ private slots:
         QCOMPARE(h.AantalRegels, qint16(3));
         QCOMPARE(h.HelpRegels[3], QStringLiteral("Regel 3"));
         QCOMPARE(h.Bovenkant, 281);
+    }
+
+    void sluitenKleur()
+    {
+        Omgeving o;
+        frmHelp& h = OpenHelp(o, Regels(3));
+        ToetsKleurKnop(h.cmdEinde, 0x00FFFF);
     }
 
     // The help text we ship loads and every line of it fits across the picture.

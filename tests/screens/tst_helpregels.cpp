@@ -1,5 +1,6 @@
 // The rules of the scrolling help text, without a window: colour by height, where a line
 // stands, when a pass is over, the gradient's bands and reading the help file.
+#include "TestSteun.h"
 #include "screens/HelpScroll.h"
 
 #include <QDir>
@@ -119,40 +120,96 @@ private slots:
         QCOMPARE(help.regels, regels);
     }
 
+    // The caps: 3000 lines, each at most 1000 characters, at most 1 MB, and text throughout.
     void grenzen_data()
     {
         QTest::addColumn<QByteArray>("inhoud");
-        QTest::addColumn<int>("aantal"); // -1: cannot be used
-        QTest::newRow("3000 regels") << Regels(3000) << 3000;
-        QTest::newRow("3000 zonder laatste regeleinde") << Regels(3000).chopped(2) << 3000;
-        QTest::newRow("3001 regels") << Regels(3001) << -1;
-        QTest::newRow("3000 en een lege regel") << Regels(3000) + "\r\n" << -1;
+        QTest::addColumn<int>("aantal"); // lines read; unused when there is a reason
+        QTest::addColumn<QString>("reden");
+        QTest::newRow("3000 regels") << Regels(3000) << 3000 << "";
+        QTest::newRow("3000 zonder laatste regeleinde") << Regels(3000).chopped(2) << 3000 << "";
+        QTest::newRow("3001 regels") << Regels(3001) << 0 << "de uitleg heeft meer dan 3000 regels";
+        QTest::newRow("3000 en een lege regel") << Regels(3000) + "\r\n" << 0 << "de uitleg heeft meer dan 3000 regels";
+        QTest::newRow("1000 tekens") << QByteArray(1000, 'x') << 1 << "";
+        QTest::newRow("1001 tekens") << QByteArray("een\r\ntwee\r\n") + QByteArray(1001, 'x') << 0
+                                     << "regel 3 is langer dan 1000 tekens (zo'n regel past nooit in het venster van de uitleg)";
+        // Characters are counted, not bytes.
+        QTest::newRow("1000 tekens in 2000 bytes") << QByteArray("\xc3\xa9").repeated(1000) << 1 << "";
+        QByteArray megabyte = QByteArray(998, 'x').append("\r\n").repeated(1048) + QByteArray(576, 'x');
+        QTest::newRow("1 MB") << megabyte << 1049 << "";
+        QTest::newRow("1 MB en een byte") << megabyte + "x" << 0
+                                          << "het bestand is groter dan 1 MB (een uitleg van 3000 regels is nooit zo groot)";
+        QTest::newRow("tab") << QByteArray("een\ttwee\r\n") << 1 << "";
+        QTest::newRow("stuurteken") << QByteArray("een\r\ntw\x01" "ee\r\n") << 0
+                                    << "regel 2 is geen geldige tekst: er staat een stuurteken in (U+0001)";
+        QTest::newRow("nul-byte") << QByteArray("een\0twee", 8) << 0 << "regel 1 is geen geldige tekst: er staat een stuurteken in (U+0000)";
+        QTest::newRow("onbekende Windows-code") << QByteArray("\xe9\xe9n \x81\r\n") << 0
+                                                << "regel 1 is geen geldige tekst: er staat een stuurteken in (U+0081)";
     }
     void grenzen()
     {
         QFETCH(QByteArray, inhoud);
         QFETCH(int, aantal);
+        QFETCH(QString, reden);
         const GelezenHelp help = LeesAlsHelpTekst(inhoud);
-        QCOMPARE(help.ok, aantal >= 0);
-        if (aantal >= 0) {
-            QCOMPARE(help.regels.size(), aantal);
-            QCOMPARE(help.regels.last(), QStringLiteral("Regel 3000"));
-        } else {
-            QVERIFY(help.reden.contains(QStringLiteral("3000")));
-        }
+        QCOMPARE(help.reden, reden);
+        QCOMPARE(help.ok, reden.isEmpty());
+        QCOMPARE(help.regels.size(), help.ok ? aantal : 0);
     }
 
-    void onleesbaar()
+    // A help text that is no regular file is turned away before a byte is read.
+    void geenGewoonBestand_data()
     {
+        QTest::addColumn<QString>("soort");
+        QTest::addColumn<QString>("reden");
+        QTest::newRow("ontbreekt") << "ontbreekt" << "het bestand bestaat niet";
+        QTest::newRow("map") << "map" << "het is geen gewoon bestand, maar een map";
+        QTest::newRow("pijp") << "fifo" << "het is geen gewoon bestand, maar een pijp (fifo)";
+        QTest::newRow("koppeling naar /dev/zero") << "nul" << "het is geen gewoon bestand, maar een apparaat";
+        QTest::newRow("socket") << "socket" << "het is geen gewoon bestand, maar een socket";
+        QTest::newRow("koppeling in een kring") << "kring" << "de koppelingen naar het bestand lopen in een kring";
+    }
+    void geenGewoonBestand()
+    {
+        QFETCH(QString, soort);
+        QFETCH(QString, reden);
         QTemporaryDir map;
-        const GelezenHelp weg = LeesHelpTekst(map.filePath(QStringLiteral("Help.txt")));
-        QVERIFY(!weg.ok);
-        QCOMPARE(weg.reden, QStringLiteral("het bestand bestaat niet"));
-        // A folder by that name exists but cannot be read as a file.
-        QVERIFY(QDir(map.path()).mkdir(QStringLiteral("Help.txt")));
-        const GelezenHelp map_ = LeesHelpTekst(map.filePath(QStringLiteral("Help.txt")));
-        QVERIFY(!map_.ok);
-        QCOMPARE(map_.reden, QStringLiteral("het bestand kan niet gelezen worden"));
+        const QString pad = map.filePath(QStringLiteral("Help.txt"));
+        if (soort == u"map")
+            QVERIFY(QDir(map.path()).mkdir(QStringLiteral("Help.txt")));
+        else if (soort == u"fifo")
+            MaakFifo(pad);
+        else if (soort == u"nul")
+            MaakKoppeling(pad, QStringLiteral("/dev/zero"));
+        else if (soort == u"socket")
+            MaakSocket(pad);
+        else if (soort == u"kring")
+            MaakKoppeling(pad, pad);
+        const qint64 voor = GelezenDoorProces();
+        const GelezenHelp help = LeesHelpTekst(pad);
+        QVERIFY(GelezenDoorProces() - voor < 512); // 512: reading /proc itself
+        QVERIFY(!help.ok);
+        QCOMPARE(help.reden, reden);
+    }
+
+    // A huge help text costs nothing: its size turns it away before it is read.
+    void groteUitleg_data()
+    {
+        QTest::addColumn<qint64>("bytes");
+        QTest::newRow("50 MB op een regel, ijl") << qint64(50) * 1024 * 1024;
+        QTest::newRow("1 TB, ijl") << (qint64(1) << 40);
+    }
+    void groteUitleg()
+    {
+        QFETCH(qint64, bytes);
+        QTemporaryDir map;
+        const QString pad = map.filePath(QStringLiteral("Help.txt"));
+        MaakIjlBestand(pad, bytes);
+        const qint64 voor = GelezenDoorProces();
+        const GelezenHelp help = LeesHelpTekst(pad);
+        QVERIFY(GelezenDoorProces() - voor < 512);
+        QVERIFY(!help.ok);
+        QCOMPARE(help.reden, QStringLiteral("het bestand is groter dan 1 MB (een uitleg van 3000 regels is nooit zo groot)"));
     }
 };
 

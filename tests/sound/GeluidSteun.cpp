@@ -11,7 +11,10 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -84,7 +87,7 @@ void InzetZoeker::SluitVenster()
     const int vloer = std::max(vorige_[0], 100);
     if (venster_ - laatsteInzetVenster_ == 1 && !inzetten.isEmpty())
         inzetten.last().piek = std::max(inzetten.last().piek, piek_);
-    if (piek_ >= 1000 && piek_ >= 3 * vloer && venster_ - laatsteInzetVenster_ > 5) {
+    if (piek_ >= 300 && piek_ >= 3 * vloer && venster_ - laatsteInzetVenster_ > 5) {
         inzetten.append({venster_ * vensterFrames_, piek_});
         laatsteInzetVenster_ = venster_;
     }
@@ -97,9 +100,14 @@ void InzetZoeker::SluitVenster()
 
 // ---- Recording ------------------------------------------------------------------------------
 
-Opname::Opname()
+Opname::Opname(Tempo tempo)
 {
     qputenv("SDL_DISKAUDIOFILE", QFile::encodeName(BestandPad()));
+    // Without a delay of its own the driver waits a buffer's time after every buffer.
+    if (tempo == Tempo::Vrij)
+        qputenv("SDL_DISKAUDIODELAY", "0");
+    else
+        qunsetenv("SDL_DISKAUDIODELAY");
 }
 
 Opname::~Opname()
@@ -126,15 +134,33 @@ void Opname::Luister(void* zelf, unsigned char* stroom, int lengte)
     const auto* s = reinterpret_cast<const qint16*>(stroom);
     const qint64 n = lengte / 4;
     qint64 geluid = 0;
-    for (qint64 f = 0; f < n; ++f)
-        if (s[2 * f] != 0 || s[2 * f + 1] != 0)
+    const qint64 begin = o->frames_;
+    for (qint64 f = 0; f < n; ++f) {
+        if (s[2 * f] != 0 || s[2 * f + 1] != 0) {
+            if (o->eersteGeluidLive_ < 0)
+                o->eersteGeluidLive_ = begin + f;
             ++geluid;
+        }
+    }
+    // The mixer lock is ours while it calls us, so the channel starts with the next buffer.
+    if (o->klaar_ && o->eersteGeluidLive_ >= 0 && begin + n >= o->eersteGeluidLive_ + o->klaarNa_) {
+        if (Mix_PlayChannel(o->klaarKanaal_, o->klaar_, 0) >= 0)
+            o->effectBegin_ = begin + n;
+        o->klaar_ = nullptr;
+    }
     {
         std::lock_guard slot(o->slot_);
         o->live_.Voeg(s, n);
     }
     o->nietStil_ += geluid;
     o->frames_ += n;
+}
+
+void Opname::ZetKlaar(Mix_Chunk* klank, int kanaal, qint64 naEersteGeluid)
+{
+    klaar_ = klank;
+    klaarKanaal_ = kanaal;
+    klaarNa_ = naEersteGeluid;
 }
 
 int Opname::Inzetten() const
@@ -195,6 +221,20 @@ void Opname::Einde()
                     eersteGeluid = frame;
                 laatsteGeluid = frame;
             }
+            const qint64 naEerste = eersteGeluid >= 0 ? frame - eersteGeluid : -1;
+            const bool inStuk = naEerste >= stukVan_ && naEerste < stukVan_ + stukLengte_;
+            for (const qint16 s : {l, r}) {
+                if (inStuk)
+                    stukKwadraten_ += double(s) * double(s);
+                const int grootte = std::abs(int(s));
+                if (grootte >= 32767)
+                    ++volleSchaal;
+                somKwadraten += double(s) * double(s);
+                if (grootte > piek) {
+                    piek = grootte;
+                    piekFrame = frame;
+                }
+            }
             if (eersteGeluid >= 0 && frame - eersteGeluid < bewaar)
                 vanafEersteGeluid << l << r;
         }
@@ -202,6 +242,22 @@ void Opname::Einde()
         frames += n;
     }
     inzetten = zoeker.inzetten;
+}
+
+double Opname::RmsDbfs() const
+{
+    const qint64 klinkend = laatsteGeluid - eersteGeluid + 1;
+    return eersteGeluid >= 0 ? Dbfs(std::sqrt(somKwadraten / double(2 * klinkend))) : Dbfs(0);
+}
+
+double Opname::StukRmsDbfs() const
+{
+    return stukLengte_ > 0 ? Dbfs(std::sqrt(stukKwadraten_ / double(2 * stukLengte_))) : Dbfs(0);
+}
+
+double Dbfs(double niveau)
+{
+    return niveau > 0 ? 20.0 * std::log10(niveau / 32768.0) : -200.0;
 }
 
 // ---- Files ----------------------------------------------------------------------------------
@@ -227,6 +283,80 @@ QVector<qint16> WavSamples(const QByteArray& wav)
             break;
         }
         pos += 8 + lengte + (lengte & 1);
+    }
+    return samples;
+}
+
+bool MaakVijandig(Vijandig soort, const QString& pad, const QByteArray& echt)
+{
+    const QByteArray naam = QFile::encodeName(pad);
+    QFile f(pad);
+    switch (soort) {
+    case Vijandig::Fifo:
+        return ::mkfifo(naam.constData(), 0644) == 0;
+    case Vijandig::NaarDevZero:
+        return QFile::link(QStringLiteral("/dev/zero"), pad);
+    case Vijandig::Eindeloos:
+        return QFile::link(QStringLiteral("/proc/self/pagemap"), pad);
+    case Vijandig::Enorm:
+        return f.open(QIODevice::WriteOnly) && f.write("RIFF") == 4 && f.resize(qint64(4) << 30);
+    case Vijandig::Map:
+        return QDir().mkpath(pad);
+    case Vijandig::Onleesbaar:
+        return f.open(QIODevice::WriteOnly) && f.write(echt) == echt.size() && f.setPermissions({});
+    case Vijandig::Rommel: {
+        QByteArray rommel(4096, '\0');
+        for (int i = 0; i < rommel.size(); ++i)
+            rommel[i] = char((i * 7919 + 13) % 251);
+        return f.open(QIODevice::WriteOnly) && f.write(rommel) == rommel.size();
+    }
+    }
+    return false;
+}
+
+bool LeestAlles()
+{
+    return ::geteuid() == 0;
+}
+
+QByteArray MaakWav(const QVector<qint16>& samples)
+{
+    auto le32 = [](QByteArray& uit, quint32 v) {
+        char b[4];
+        qToLittleEndian(v, b);
+        uit.append(b, 4);
+    };
+    auto le16 = [](QByteArray& uit, quint16 v) {
+        char b[2];
+        qToLittleEndian(v, b);
+        uit.append(b, 2);
+    };
+    const quint32 data = quint32(samples.size()) * 2;
+    QByteArray wav("RIFF");
+    le32(wav, 36 + data);
+    wav.append("WAVEfmt ");
+    le32(wav, 16);
+    le16(wav, 1); // PCM
+    le16(wav, 1); // mono
+    le32(wav, 44100);
+    le32(wav, 44100 * 2);
+    le16(wav, 2);
+    le16(wav, 16);
+    wav.append("data");
+    le32(wav, data);
+    for (const qint16 s : samples)
+        le16(wav, quint16(s));
+    return wav;
+}
+
+QVector<qint16> Sinus(double hertz, int ms, int sterkte)
+{
+    const int n = 44100 * ms / 1000;
+    const int rand = 44100 * 5 / 1000;
+    QVector<qint16> samples(n);
+    for (int i = 0; i < n; ++i) {
+        const double omhulling = std::min({1.0, double(i) / rand, double(n - 1 - i) / rand});
+        samples[i] = qint16(std::lround(sterkte * omhulling * std::sin(2 * M_PI * hertz * i / 44100.0)));
     }
     return samples;
 }

@@ -10,6 +10,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -37,6 +38,33 @@ void Beoordeel(frmHutsel& f, bool goed)
 {
     f.txtAntwoord->setText(goed ? f.txtWoord->text() : QStringLiteral("zzzz"));
     QTest::mouseClick(f.cmdControleer, Qt::LeftButton);
+}
+
+void SchrijfGeluid(const Omgeving& o, const QString& naam, const QByteArray& inhoud)
+{
+    QFile f(QDir(o.ProgrammaMap()).filePath(QStringLiteral("Geluid/") + naam));
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(f.write(inhoud), inhoud.size());
+}
+
+// The output holds the whole sound from its first to its last sounding sample, sample for
+// sample on both channels. SDL turns a mono file into stereo through floating point, which may
+// round a sample by one step.
+void HoordeGeluid(const Opname& opname, const QVector<qint16>& wav)
+{
+    const auto eerste = std::find_if(wav.begin(), wav.end(), [](qint16 s) { return s != 0; }) - wav.begin();
+    const auto laatste = std::find_if(wav.rbegin(), wav.rend(), [](qint16 s) { return s != 0; }) - wav.rbegin();
+    const qint64 lengte = wav.size() - eerste - laatste;
+    QVERIFY(lengte > 0);
+    QCOMPARE(opname.laatsteGeluid - opname.eersteGeluid + 1, lengte);
+    QVERIFY(opname.vanafEersteGeluid.size() >= 2 * lengte);
+    for (qint64 i = 0; i < lengte; ++i) {
+        const qint16 s = wav[eerste + i];
+        const qint16 l = opname.vanafEersteGeluid[2 * i];
+        const qint16 r = opname.vanafEersteGeluid[2 * i + 1];
+        if (l != r || std::abs(l - s) > 1)
+            QFAIL(qPrintable(QStringLiteral("sample %1 differs: %2 expected, %3 and %4 recorded").arg(i).arg(s).arg(l).arg(r)));
+    }
 }
 
 } // namespace
@@ -70,7 +98,8 @@ private slots:
         QFETCH(bool, metGeluiden);
         QFETCH(QString, verwacht);
 
-        Opname opname;
+        // Paced like a sound card: a sound cut off before its end shows the cut.
+        Opname opname(Tempo::AlsApparaat);
         Omgeving o;
         ZetSpelKlaar(o, metGeluiden);
         frmHutsel& f = frmHutsel::Get();
@@ -93,26 +122,101 @@ private slots:
             QCOMPARE(opname.nietStil, 0);
             return;
         }
-        // The output holds the whole sound, sample for sample on both channels. SDL turns the
-        // mono file into stereo through floating point, which may round a sample by one step.
         const QVector<qint16> wav = WavSamples(GeleverdBestand(QStringLiteral("Geluid/") + verwacht));
-        const auto eerste = std::find_if(wav.begin(), wav.end(), [](qint16 s) { return s != 0; }) - wav.begin();
-        const auto laatste = std::find_if(wav.rbegin(), wav.rend(), [](qint16 s) { return s != 0; }) - wav.rbegin();
-        const qint64 lengte = wav.size() - eerste - laatste;
-        QVERIFY(lengte > 20000);
-        QCOMPARE(opname.laatsteGeluid - opname.eersteGeluid + 1, lengte);
-        QVERIFY(opname.vanafEersteGeluid.size() >= 2 * lengte);
-        for (qint64 i = 0; i < lengte; ++i) {
-            const qint16 s = wav[eerste + i];
-            const qint16 l = opname.vanafEersteGeluid[2 * i];
-            const qint16 r = opname.vanafEersteGeluid[2 * i + 1];
-            if (l != r || std::abs(l - s) > 1)
-                QFAIL(qPrintable(QStringLiteral("sample %1 differs: %2 expected, %3 and %4 recorded")
-                                     .arg(i)
-                                     .arg(s)
-                                     .arg(opname.vanafEersteGeluid[2 * i])
-                                     .arg(opname.vanafEersteGeluid[2 * i + 1])));
+        QVERIFY(wav.size() > 20000);
+        HoordeGeluid(opname, wav);
+    }
+
+    // Every run of the main screen's load handler reads both sounds anew: on "Nog eens" and
+    // when the settings panel closes, as at the load itself. A sound file replaced in between is
+    // what is held, and what the next answer plays.
+    void geluidenBijElkeLading_data()
+    {
+        QTest::addColumn<bool>("nogEens");
+        QTest::newRow("Nog eens") << true;
+        QTest::newRow("settings panel closed") << false;
+    }
+
+    void geluidenBijElkeLading()
+    {
+        QFETCH(bool, nogEens);
+
+        Opname opname(Tempo::AlsApparaat);
+        Omgeving o;
+        ZetSpelKlaar(o, true);
+        frmHutsel& f = frmHutsel::Get();
+        f.Toon();
+        QCOMPARE(f.GeluidGoed, GeleverdBestand(QStringLiteral("Geluid/goed.wav")));
+        QCOMPARE(f.GeluidFout, GeleverdBestand(QStringLiteral("Geluid/fout.wav")));
+
+        const QVector<qint16> nieuwGoed = Sinus(660, 200, 6000);
+        const QVector<qint16> nieuwFout = Sinus(330, 250, 6000);
+        SchrijfGeluid(o, QStringLiteral("goed.wav"), MaakWav(nieuwGoed));
+        SchrijfGeluid(o, QStringLiteral("fout.wav"), MaakWav(nieuwFout));
+        if (nogEens) {
+            f.chkGeluid->setChecked(false);
+            QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
+            for (int i = 0; i < 10; ++i)
+                Beoordeel(f, false);
+            QVERIFY(f.cmdOpnieuw->isVisible());
+            // The old sounds are held until the handler runs again.
+            QCOMPARE(f.GeluidGoed, GeleverdBestand(QStringLiteral("Geluid/goed.wav")));
+            QTest::mouseClick(f.cmdOpnieuw, Qt::LeftButton);
+        } else {
+            QTest::mouseClick(f.imgInstellen, Qt::LeftButton);
+            QTest::mouseClick(f.cmdInstellen, Qt::LeftButton);
         }
+        QCOMPARE(f.GeluidGoed, MaakWav(nieuwGoed));
+        QCOMPARE(f.GeluidFout, MaakWav(nieuwFout));
+
+        f.chkGeluid->setChecked(true);
+        QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
+        Beoordeel(f, true);
+        QVERIFY(o.eindes.isEmpty());
+        opname.Einde();
+        HoordeGeluid(opname, nieuwGoed);
+    }
+
+    // A sound file that is no sound leaves the answer silent, judged at once and unreported:
+    // nothing waits on a pipe or reads on and on, neither at the load nor at the answer.
+    void vijandigGeluid_data()
+    {
+        QTest::addColumn<Vijandig>("soort");
+        QTest::newRow("a named pipe") << Vijandig::Fifo;
+        QTest::newRow("a link to /dev/zero") << Vijandig::NaarDevZero;
+        QTest::newRow("4 GiB, sparse") << Vijandig::Enorm;
+        QTest::newRow("a folder") << Vijandig::Map;
+        QTest::newRow("unreadable") << Vijandig::Onleesbaar;
+        QTest::newRow("garbage") << Vijandig::Rommel;
+        QTest::newRow("a regular file that reads on and on") << Vijandig::Eindeloos;
+    }
+
+    void vijandigGeluid()
+    {
+        QFETCH(Vijandig, soort);
+        if (soort == Vijandig::Onleesbaar && LeestAlles())
+            QSKIP("running as root, which reads a file of mode 000 all the same");
+
+        Opname opname;
+        Omgeving o;
+        ZetSpelKlaar(o, false);
+        QVERIFY(QDir(o.ProgrammaMap()).mkpath(QStringLiteral("Geluid")));
+        for (const QString& naam : {QStringLiteral("goed.wav"), QStringLiteral("fout.wav")})
+            QVERIFY(MaakVijandig(soort, o.ProgrammaMap() + QStringLiteral("/Geluid/") + naam,
+                                 GeleverdBestand(QStringLiteral("Geluid/") + naam)));
+
+        QElapsedTimer klok;
+        klok.start();
+        frmHutsel& f = frmHutsel::Get();
+        f.Toon();
+        QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
+        Beoordeel(f, true);
+        Beoordeel(f, false);
+        QVERIFY2(klok.elapsed() < 2000, qPrintable(QStringLiteral("took %1 ms").arg(klok.elapsed())));
+        QCOMPARE(o.dialogen.Titels(), (QStringList{QStringLiteral("PRIMA !"), QStringLiteral("OEPS ! FOUT !")}));
+        QVERIFY(o.eindes.isEmpty());
+        opname.Einde();
+        QCOMPARE(opname.nietStil, 0);
     }
 
     // Without a usable device the output falls back to the silent dummy driver: the answer is

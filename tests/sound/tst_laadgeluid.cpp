@@ -1,9 +1,12 @@
 // Reading a sound file into memory: chunks of 1024 bytes, spaces trimmed at both ends, and any
 // failure giving the silent sound.
 #include "GeluidSteun.h"
+#include "app/Grenzen.h"
 #include "sound/Geluid.h"
+#include "app/DataBestand.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -89,6 +92,88 @@ private slots:
         } else if (soort != Soort::MapMetDezeNaam) {
             QVERIFY(!QFile::exists(pad));
         }
+    }
+
+    // Files that are no sound give silence, and at once: nothing waits on a pipe, nothing reads
+    // on and on.
+    void vijandig_data()
+    {
+        QTest::addColumn<Vijandig>("soort");
+        QTest::newRow("a named pipe") << Vijandig::Fifo;
+        QTest::newRow("a link to /dev/zero") << Vijandig::NaarDevZero;
+        QTest::newRow("4 GiB, sparse") << Vijandig::Enorm;
+        QTest::newRow("unreadable") << Vijandig::Onleesbaar;
+        QTest::newRow("a regular file that reads on and on") << Vijandig::Eindeloos;
+    }
+
+    void vijandig()
+    {
+        QFETCH(Vijandig, soort);
+        if (soort == Vijandig::Onleesbaar && LeestAlles())
+            QSKIP("running as root, which reads a file of mode 000 all the same");
+        QTemporaryDir programma;
+        QVERIFY(QDir(programma.path()).mkpath(QStringLiteral("Geluid")));
+        QVERIFY(MaakVijandig(soort, programma.filePath(QStringLiteral("Geluid/goed.wav")), Bytes(3000)));
+
+        QElapsedTimer klok;
+        klok.start();
+        const QByteArray geluid = LaadGeluid(programma.path(), QStringLiteral("goed.wav"));
+        QVERIFY2(klok.elapsed() < 2000, qPrintable(QStringLiteral("took %1 ms").arg(klok.elapsed())));
+        QCOMPARE(geluid.size(), 0);
+    }
+
+    // A sound file as large as the cap is read whole; one byte more is silence.
+    void grens_data()
+    {
+        QTest::addColumn<qint64>("grootte");
+        QTest::addColumn<qint64>("verwacht");
+        QTest::newRow("exactly the cap") << qint64(Grenzen::kGeluidBytes) << qint64(Grenzen::kGeluidBytes);
+        QTest::newRow("one byte over") << qint64(Grenzen::kGeluidBytes) + 1 << qint64(0);
+    }
+
+    void grens()
+    {
+        QFETCH(qint64, grootte);
+        QFETCH(qint64, verwacht);
+        QTemporaryDir programma;
+        QVERIFY(QDir(programma.path()).mkpath(QStringLiteral("Geluid")));
+        QFile f(programma.filePath(QStringLiteral("Geluid/goed.wav")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QCOMPARE(f.write("RIFF"), 4);
+        QVERIFY(f.resize(grootte)); // zeros after it, which are no spaces and stay
+        f.close();
+
+        const QByteArray geluid = LaadGeluid(programma.path(), QStringLiteral("goed.wav"));
+        QCOMPARE(geluid.size(), verwacht);
+        if (verwacht > 0)
+            QVERIFY(geluid.startsWith("RIFF"));
+    }
+
+    // Reading stops at the cap even when the system does not know the file's size beforehand:
+    // a regular file that reads on and on is given up with nothing past the cap read, so the
+    // memory a reader takes stays within its cap.
+    void leesStoptBijGrens()
+    {
+        constexpr qint64 kGrens = 64 * 1024;
+        const QString eindeloos = QStringLiteral("/proc/self/pagemap");
+        DataBestand bestand;
+        QVERIFY(bestand.Open(eindeloos));
+        QByteArray inhoud;
+        QVERIFY(!bestand.LeesHoogstens(kGrens, QString(), inhoud));
+        QVERIFY(bestand.GelezenBytes() <= kGrens + 1); // pagemap reads in steps of 8 bytes
+
+        // The cap itself is allowed.
+        QTemporaryDir map;
+        QFile f(map.filePath(QStringLiteral("precies")));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kGrens));
+        f.close();
+        DataBestand precies;
+        QVERIFY(precies.Open(f.fileName()));
+        QVERIFY(precies.LeesHoogstens(kGrens, QString(), inhoud));
+        QCOMPARE(inhoud.size(), kGrens);
+        DataBestand teVeel;
+        QVERIFY(teVeel.Open(f.fileName()));
+        QVERIFY(!teVeel.LeesHoogstens(kGrens - 1, QString(), inhoud));
     }
 
     // The sounds we ship come through whole: they end in silence (zeros), not in spaces.

@@ -2,6 +2,7 @@
 // played 20 times, and a game that goes on in silence when a tune is missing or broken.
 #include "GeluidSteun.h"
 #include "TestSteun.h"
+#include "app/Grenzen.h"
 #include "engine/frmHutsel.h"
 #include "sound/Audio.h"
 #include "sound/Geluid.h"
@@ -9,11 +10,15 @@
 #include "sound/Muziek.h"
 #include "sound/frmMuziek.h"
 
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QtEndian>
 
 #include <SDL_mixer.h>
 
@@ -32,6 +37,20 @@ QByteArray Maat()
     for (int i = 1; i <= 20; ++i)
         slagen.append({300 * i, kZacht});
     return MaakMidi(slagen, 6300);
+}
+
+// The same one-track tune without its end-of-track event (and the delta time before it); its
+// track then ends with its length.
+QByteArray ZonderSpoorEinde(const QByteArray& midi)
+{
+    qsizetype eind = midi.size() - 3;
+    do
+        --eind;
+    while (midi[eind - 1] & 0x80);
+    QByteArray zonder = midi.left(eind);
+    const quint32 lengte = qFromBigEndian<quint32>(zonder.constData() + 18) - quint32(midi.size() - eind);
+    qToBigEndian(lengte, zonder.data() + 18);
+    return zonder;
 }
 
 MuziekSpeler& Speler()
@@ -284,6 +303,15 @@ private slots:
         QByteArray rommel = echt.left(14) + QByteArray("MTrk\0\0\x01\x90", 8);
         rommel += QByteArray(400, '\xF7');
         QTest::newRow("garbage track") << rommel << true;
+        QByteArray smpte = Tik();
+        smpte[12] = char(0xE7); // 25 frames a second, which the player cannot time
+        QTest::newRow("SMPTE timing") << smpte << true;
+        QByteArray zonderKop = Tik();
+        zonderKop.replace(0, 4, "MTHD");
+        QTest::newRow("no MThd header") << zonderKop << true;
+        // The synthesizer's player never finds a track behind a chunk of another kind.
+        QTest::newRow("a chunk of another kind before the track")
+            << echt.left(14) + QByteArray("XTRA\0\0\0\4abcd", 12) + echt.mid(14) << true;
     }
 
     void kapotDeuntje()
@@ -310,6 +338,86 @@ private slots:
         QTest::mouseClick(f.cmdMuziekKeuze, Qt::LeftButton);
         QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
         QVERIFY(f.imgMuziek2->isEnabled());
+        QVERIFY(o.dialogen.berichten.isEmpty());
+        QVERIFY(o.eindes.isEmpty());
+        opname.Einde();
+        QCOMPARE(opname.nietStil, 0);
+    }
+
+    // What the synthesizer can read, it plays: bytes after the last track, a track that ends
+    // with its length; and a tune as large as the cap, not one byte more.
+    void speelbaarDeuntje_data()
+    {
+        QTest::addColumn<QByteArray>("inhoud");
+        QTest::addColumn<qint64>("grootte"); // zeros after the tune up to this size
+        QTest::addColumn<bool>("speelt");
+        const QByteArray tik = Tik();
+        QTest::newRow("3 bytes after the last track") << tik + QByteArray("\r\n\x1A") << qint64(0) << true;
+        QTest::newRow("16 bytes after the last track") << tik + QByteArray(16, '\xA5') << qint64(0) << true;
+        QTest::newRow("a chunk of another kind after the last track")
+            << tik + QByteArray("XTRA\0\0\0\2ok", 10) << qint64(0) << true;
+        QTest::newRow("a track without its end-of-track event") << ZonderSpoorEinde(tik) << qint64(0) << true;
+        QTest::newRow("zeros up to the cap") << tik << qint64(Grenzen::kMuziekBytes) << true;
+        QTest::newRow("zeros to one byte over the cap") << tik << qint64(Grenzen::kMuziekBytes) + 1 << false;
+    }
+
+    void speelbaarDeuntje()
+    {
+        QFETCH(QByteArray, inhoud);
+        QFETCH(qint64, grootte);
+        QFETCH(bool, speelt);
+
+        Opname opname;
+        Omgeving o;
+        // Loading the music screen without a tune leaves the player stopped.
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
+        SchrijfDeuntje(o.HuidigeMap(), QStringLiteral("cooleys.mid"), inhoud);
+        if (grootte > 0) {
+            QFile f(o.HuidigeMap() + QStringLiteral("/Geluid/cooleys.mid"));
+            QVERIFY(f.resize(grootte));
+        }
+        WisselMuziek(); // the start-up tune, once through
+        QCOMPARE(Speler().Toestand(), speelt ? MuziekSpeler::kSpeelt : MuziekSpeler::kGestopt);
+        QVERIFY(WachtTotStil());
+        opname.Einde();
+        QCOMPARE(opname.inzetten.size(), speelt ? 1 : 0);
+        if (speelt)
+            QVERIFY(opname.inzetten.first().Luid());
+    }
+
+    // Files that are no tune leave the music off, at once and unreported.
+    void vijandigDeuntje_data()
+    {
+        QTest::addColumn<Vijandig>("soort");
+        QTest::newRow("a named pipe") << Vijandig::Fifo;
+        QTest::newRow("a link to /dev/zero") << Vijandig::NaarDevZero;
+        QTest::newRow("4 GiB, sparse") << Vijandig::Enorm;
+        QTest::newRow("a folder") << Vijandig::Map;
+        QTest::newRow("unreadable") << Vijandig::Onleesbaar;
+        QTest::newRow("garbage") << Vijandig::Rommel;
+        QTest::newRow("a regular file that reads on and on") << Vijandig::Eindeloos;
+    }
+
+    void vijandigDeuntje()
+    {
+        QFETCH(Vijandig, soort);
+        if (soort == Vijandig::Onleesbaar && LeestAlles())
+            QSKIP("running as root, which reads a file of mode 000 all the same");
+
+        Opname opname;
+        Omgeving o;
+        QVERIFY(QDir(o.HuidigeMap()).mkpath(QStringLiteral("Geluid")));
+        for (const QString& naam : {QStringLiteral("cooleys.mid"), QStringLiteral("pipeswed.mid")})
+            QVERIFY(MaakVijandig(soort, o.HuidigeMap() + QStringLiteral("/Geluid/") + naam, Tik()));
+
+        QElapsedTimer klok;
+        klok.start();
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt); // the start-up tune
+        WisselMuziek();
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
+        SpeelKeuze();
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
+        QVERIFY2(klok.elapsed() < 2000, qPrintable(QStringLiteral("took %1 ms").arg(klok.elapsed())));
         QVERIFY(o.dialogen.berichten.isEmpty());
         QVERIFY(o.eindes.isEmpty());
         opname.Einde();

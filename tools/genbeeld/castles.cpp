@@ -687,7 +687,7 @@ void cloud(QImage &canvas, QPointF c, double w, uint64_t seed, const QColor &lig
            double softness = 1.5, double opacity = 1.0)
 {
     Rng rng(seed);
-    QImage layer = newLayer(W, H);
+    QImage layer = newLayer(W, H, kSchaal);
     QPainter p(&layer);
     p.setRenderHint(QPainter::Antialiasing);
     const double h = w * 0.38;
@@ -942,7 +942,7 @@ struct CastleLayer {
 CastleLayer renderCastle(const std::vector<Part> &parts, const Look &look, QPointF at, double scale,
                          uint64_t seed, const QColor &tint = QColor(), double tintStrength = 0)
 {
-    CastleLayer out{newLayer(W, H), {}};
+    CastleLayer out{newLayer(W, H, kSchaal), {}};
     QPainter p(&out.image);
     p.setRenderHint(QPainter::Antialiasing);
     p.translate(at);
@@ -1031,7 +1031,7 @@ void fence(QPainter &p, double x0, double x1, const Curve &ground, double h, con
 
 QImage morning()
 {
-    QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
+    QImage img = newLayer(W, H, kSchaal);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     sky(p, {{0, QColor(128, 176, 232)}, {0.35, QColor(196, 206, 236)}, {0.58, QColor(252, 212, 196)},
@@ -1099,7 +1099,7 @@ QImage morning()
 
 QImage sunnyDay()
 {
-    QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
+    QImage img = newLayer(W, H, kSchaal);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     sky(p, {{0, QColor(56, 140, 232)}, {0.45, QColor(130, 196, 248)}, {0.7, QColor(200, 232, 252)}});
@@ -1192,7 +1192,7 @@ QImage sunnyDay()
 
 QImage sunset()
 {
-    QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
+    QImage img = newLayer(W, H, kSchaal);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     sky(p, {{0, QColor(84, 64, 150)}, {0.3, QColor(196, 96, 150)}, {0.52, QColor(250, 140, 100)},
@@ -1202,7 +1202,7 @@ QImage sunset()
     // Long thin evening clouds, lit from below.
     Rng cr(301);
     for (int i = 0; i < 6; ++i) {
-        QImage layer = newLayer(W, H);
+        QImage layer = newLayer(W, H, kSchaal);
         QPainter lp(&layer);
         lp.setRenderHint(QPainter::Antialiasing);
         const double y = 70 + i * 38 + cr.range(-10, 10);
@@ -1319,7 +1319,7 @@ void snowman(QPainter &p, double x, double ground, double s)
 
 QImage snowy()
 {
-    QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
+    QImage img = newLayer(W, H, kSchaal);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     sky(p, {{0, QColor(150, 186, 232)}, {0.4, QColor(200, 218, 244)}, {0.62, QColor(246, 226, 236)}});
@@ -1385,7 +1385,7 @@ QImage snowy()
     p.end();
 
     // Falling snow: soft flakes in three sizes.
-    QImage flakes = newLayer(W, H);
+    QImage flakes = newLayer(W, H, kSchaal);
     QPainter fp(&flakes);
     fp.setRenderHint(QPainter::Antialiasing);
     fp.setPen(Qt::NoPen);
@@ -1407,7 +1407,7 @@ QImage snowy()
 QImage lake()
 {
     const double shore = 318;
-    QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
+    QImage img = newLayer(W, H, kSchaal);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     sky(p, {{0, QColor(70, 156, 226)}, {0.35, QColor(150, 206, 240)}, {0.56, QColor(214, 240, 246)}});
@@ -1493,7 +1493,7 @@ QImage lake()
     p.end();
 
     // Water: the world above mirrored, softened, rippled and tinted.
-    QImage mirrored = img.copy(0, 0, W, int(shore)).mirrored(false, true);
+    QImage mirrored = img.copy(0, 0, W * kSchaal, int(shore * kSchaal)).mirrored(false, true);
     blur(mirrored, 1.2);
     p.begin(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -1501,14 +1501,16 @@ QImage lake()
     water.setColorAt(0, QColor(100, 180, 210));
     water.setColorAt(1, QColor(40, 120, 170));
     p.fillRect(QRectF(0, shore, W, H - shore), water);
-    for (int y = int(shore); y < H; ++y) {
+    // Row by row of pixels; the mirror picture is addressed in its pixels.
+    for (int rij = int(shore * kSchaal); rij < H * kSchaal; ++rij) {
+        const double y = double(rij) / kSchaal;
         const double d = y - shore;
-        const int src = int(d * 0.92);
+        const int src = int(d * 0.92 * kSchaal);
         if (src >= mirrored.height())
             break;
         const double shift = std::sin(d * 0.09 + std::sin(d * 0.023) * 2.0) * (0.8 + d * 0.018);
         p.setOpacity(std::max(0.0, 0.6 - d / 520.0));
-        p.drawImage(QPointF(shift, y), mirrored, QRectF(0, src, W, 1));
+        p.drawImage(QPointF(shift, y), mirrored, QRectF(0, src, W * kSchaal, 1));
     }
     p.setOpacity(1);
     Rng wr(505);
@@ -1591,7 +1593,7 @@ QImage lake()
 
 QImage onAHill()
 {
-    QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
+    QImage img = newLayer(W, H, kSchaal);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     sky(p, {{0, QColor(90, 170, 240)}, {0.5, QColor(170, 220, 250)}, {0.7, QColor(220, 244, 250)}});
@@ -1599,7 +1601,7 @@ QImage onAHill()
     const QPointF rc(400, 470);
     const QColor bands[] = {QColor(240, 70, 70), QColor(250, 150, 50), QColor(250, 230, 70), QColor(90, 200, 90),
                             QColor(70, 150, 240), QColor(140, 90, 220)};
-    QImage bow = newLayer(W, H);
+    QImage bow = newLayer(W, H, kSchaal);
     QPainter bp(&bow);
     bp.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < 6; ++i) {
@@ -1737,7 +1739,7 @@ void star(QPainter &p, QPointF c, double r, const QColor &col)
 
 QImage starryEvening()
 {
-    QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
+    QImage img = newLayer(W, H, kSchaal);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     sky(p, {{0, QColor(24, 30, 92)}, {0.35, QColor(56, 56, 150)}, {0.58, QColor(120, 90, 180)},

@@ -73,9 +73,10 @@ double Noise::fbm(double x, double y, int octaves) const
     return sum / norm;
 }
 
-QImage newLayer(int w, int h)
+QImage newLayer(int w, int h, int schaal)
 {
-    QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+    QImage img(w * schaal, h * schaal, QImage::Format_ARGB32_Premultiplied);
+    img.setDevicePixelRatio(schaal);
     img.fill(Qt::transparent);
     return img;
 }
@@ -103,7 +104,7 @@ void boxLine(const float *in, float *out, int n, int stride, int r, int channels
 
 void blur(QImage &img, double radius)
 {
-    if (radius <= 0.2)
+    if (radius * img.devicePixelRatio() <= 0.2)
         return;
     if (img.format() != QImage::Format_ARGB32_Premultiplied)
         img = img.convertToFormat(QImage::Format_ARGB32_Premultiplied);
@@ -120,7 +121,7 @@ void blur(QImage &img, double radius)
         }
     }
     // Three box passes of this width give roughly a Gaussian of "radius".
-    const int r = std::max(1, int(std::lround(radius * 0.8)));
+    const int r = std::max(1, int(std::lround(radius * img.devicePixelRatio() * 0.8)));
     std::vector<float> rowIn(size_t(std::max(w, h)) * 4), rowOut(rowIn.size());
     for (int pass = 0; pass < 3; ++pass) {
         for (int y = 0; y < h; ++y)
@@ -207,6 +208,7 @@ void addGrain(QImage &img, uint64_t seed, int amount)
 void addMottle(QImage &img, uint32_t seed, double scale, double strength)
 {
     Noise n(seed);
+    scale *= img.devicePixelRatio();
     for (int y = 0; y < img.height(); ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x) {

@@ -38,8 +38,11 @@ private:
     uint32_t seed_;
 };
 
-QImage newLayer(int w, int h);
-// Three box passes approximate a Gaussian; works on premultiplied ARGB.
+// A transparent picture of w x h units at `schaal` pixels to a unit: a painter on it works in units,
+// so a scene is drawn once and comes out sharp at any size.
+QImage newLayer(int w, int h, int schaal = 1);
+// Three box passes approximate a Gaussian; works on premultiplied ARGB. The radius is in the
+// picture's units, as its painter draws.
 void blur(QImage &img, double radius);
 // Same blur on a single float channel (values 0..1), used by the watercolour washes.
 void blurChannel(std::vector<float> &ch, int w, int h, double radius);
@@ -48,7 +51,7 @@ QColor alpha(QColor c, double a);
 QColor shade(const QColor &c, double factor);   // <1 darker, >1 lighter
 // Fine monochrome grain so flat fills do not look like vector clip-art.
 void addGrain(QImage &img, uint64_t seed, int amount);
-// Apply a multiplicative brightness map from noise (large soft blotches).
+// Apply a multiplicative brightness map from noise (large soft blotches), `scale` units across.
 void addMottle(QImage &img, uint32_t seed, double scale, double strength);
 
 bool saveJpeg(const QImage &img, const QString &path, int quality);

@@ -20,6 +20,11 @@ namespace {
 
 constexpr int W = 513;
 constexpr int H = 377;
+// The paint is worked out per pixel of the finished picture, kSchaal pixels to a unit; shapes,
+// noise and distances stay in units, so the picture is the same at any resolution.
+constexpr int PW = W * kSchaal;
+constexpr int PH = H * kSchaal;
+constexpr double S = kSchaal;
 
 QPolygonF deform(const QPolygonF &poly, int rounds, double spread, double minDisp, double maxDisp, Rng &rng)
 {
@@ -88,18 +93,18 @@ std::function<double(double)> hills(double base, double amp, uint64_t seed, doub
 class Watercolour {
 public:
     explicit Watercolour(uint64_t seed)
-        : rng_(seed), noise_(uint32_t(seed * 2654435761u)), paper_(size_t(W) * H),
-          paint_(size_t(W) * H * 3, 1.0f)
+        : rng_(seed), noise_(uint32_t(seed * 2654435761u)), paper_(size_t(PW) * PH),
+          paint_(size_t(PW) * PH * 3, 1.0f)
     {
         // Cold-pressed paper: fine tooth plus a softer, larger undulation.
         Noise fine(uint32_t(seed) ^ 0x5A5A5A5Au), coarse(uint32_t(seed) ^ 0x3C3C3C3Cu);
-        for (int y = 0; y < H; ++y)
-            for (int x = 0; x < W; ++x)
-                paper_[size_t(y) * W + x] =
-                    float(0.62 * fine.fbm(x / 2.2, y / 2.2, 2) + 0.38 * coarse.fbm(x / 16.0, y / 16.0, 3));
+        for (int y = 0; y < PH; ++y)
+            for (int x = 0; x < PW; ++x)
+                paper_[size_t(y) * PW + x] = float(0.62 * fine.fbm(x / S / 2.2, y / S / 2.2, 2) +
+                                                   0.38 * coarse.fbm(x / S / 16.0, y / S / 16.0, 3));
         // Pigment settles in hollows a few fibres wide, not in single pixels.
         tooth_ = paper_;
-        blurChannel(tooth_, W, H, 1.2);
+        blurChannel(tooth_, PW, PH, 1.2 * S);
     }
 
     Rng &rng() { return rng_; }
@@ -108,9 +113,10 @@ public:
                    bool noiseMix, bool opaque, double granulation)
     {
         const double ox = rng_.range(0, 500), oy = rng_.range(0, 500);
-        for (int y = 0; y < H; ++y) {
-            for (int x = 0; x < W; ++x) {
-                const size_t i = size_t(y) * W + x;
+        for (int py = 0; py < PH; ++py) {
+            for (int px = 0; px < PW; ++px) {
+                const size_t i = size_t(py) * PW + px;
+                const double x = px / S, y = py / S;
                 double al = a[i];
                 if (al < 0.002)
                     continue;
@@ -134,16 +140,18 @@ public:
 
     QImage finish(uint64_t seed)
     {
-        QImage img(W, H, QImage::Format_ARGB32_Premultiplied);
+        QImage img(PW, PH, QImage::Format_ARGB32_Premultiplied);
+        img.setDevicePixelRatio(S);
         const QColor paperColour(251, 248, 239);
         Noise edge(uint32_t(seed) ^ 0x777u);
-        for (int y = 0; y < H; ++y) {
-            QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(y));
-            for (int x = 0; x < W; ++x) {
-                const size_t i = size_t(y) * W + x;
+        for (int py = 0; py < PH; ++py) {
+            QRgb *line = reinterpret_cast<QRgb *>(img.scanLine(py));
+            for (int px = 0; px < PW; ++px) {
+                const size_t i = size_t(py) * PW + px;
+                const double x = px / S, y = py / S;
                 const double tooth = 0.955 + 0.07 * paper_[i];
                 // The paint stops a little short of the sheet's edge, unevenly.
-                const double d = std::min({double(x), double(y), double(W - 1 - x), double(H - 1 - y)});
+                const double d = std::min({x, y, (PW - 1 - px) / S, (PH - 1 - py) / S});
                 const double margin = 3.0 + 9.0 * edge.fbm(x / 23.0, y / 23.0, 3);
                 const double m = std::clamp((d - margin) / 6.0, 0.0, 1.0);
                 double c[3];
@@ -152,7 +160,7 @@ public:
                     const double paperK = k == 0 ? paperColour.redF() : k == 1 ? paperColour.greenF() : paperColour.blueF();
                     c[k] = std::clamp(paperK * tooth * paint * 255.0, 0.0, 255.0);
                 }
-                line[x] = qRgb(int(c[0]), int(c[1]), int(c[2]));
+                line[px] = qRgb(int(c[0]), int(c[1]), int(c[2]));
             }
         }
         addGrain(img, seed + 99, 3);
@@ -170,7 +178,7 @@ private:
 // One pigment layer: shapes are painted as coverage first, then glazed on.
 class Layer {
 public:
-    explicit Layer(Watercolour &wc) : wc_(wc), img_(newLayer(W, H)), p_(&img_)
+    explicit Layer(Watercolour &wc) : wc_(wc), img_(newLayer(W, H, kSchaal)), p_(&img_)
     {
         p_.setRenderHint(QPainter::Antialiasing);
         p_.setPen(Qt::NoPen);
@@ -269,17 +277,17 @@ public:
                bool noiseMix = false, bool opaque = false, double granulation = 0.3)
     {
         p_.end();
-        std::vector<float> a(size_t(W) * H);
-        for (int y = 0; y < H; ++y) {
+        std::vector<float> a(size_t(PW) * PH);
+        for (int y = 0; y < PH; ++y) {
             const QRgb *line = reinterpret_cast<const QRgb *>(img_.constScanLine(y));
-            for (int x = 0; x < W; ++x)
-                a[size_t(y) * W + x] = qAlpha(line[x]) / 255.0f;
+            for (int x = 0; x < PW; ++x)
+                a[size_t(y) * PW + x] = qAlpha(line[x]) / 255.0f;
         }
-        blurChannel(a, W, H, bleed);
+        blurChannel(a, PW, PH, bleed * S);
         if (edge > 0) {
             // Pigment drifts to the drying rim of a wash and leaves a darker line there.
             std::vector<float> wide = a;
-            blurChannel(wide, W, H, 4.0);
+            blurChannel(wide, PW, PH, 4.0 * S);
             for (size_t i = 0; i < a.size(); ++i)
                 a[i] = std::min(1.0f, a[i] + float(edge) * 1.8f * std::max(0.0f, a[i] - wide[i]));
         }

@@ -1,8 +1,11 @@
 // Takes the README's screenshots from the real screens with the shipped data: the main screen
-// during an exercise, the same with the music panel open, and the help screen in mid-scroll.
-// Run through tools/schermafdrukken.sh, which builds it and starts it on a virtual display.
+// during an exercise, the same with the music panel open, and the help screen in mid-scroll;
+// with --heel-scherm, the whole screen during an exercise, at the scale chosen for that screen
+// (scherm-BxH.png). Run through tools/schermafdrukken.sh, which builds it and starts it on a
+// virtual display.
 //
-//   schermafdrukken UITMAP     (working folder: the build's program folder)
+//   schermafdrukken UITMAP [--heel-scherm]    (working folder: the build's program folder)
+#include "app/Schaal.h"
 #include "app/Toepassing.h"
 #include "engine/frmHutsel.h"
 #include "screens/Toolkit.h"
@@ -13,6 +16,7 @@
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <cstdio>
 
@@ -41,10 +45,14 @@ bool Bewaar(QWidget* w, const QString& pad)
 
 int main(int argc, char* argv[])
 {
+    // The same scale as the game would choose here (or HUTSEL_SCHAAL's).
+    if (!Schaal::Kies(argc, argv))
+        return 2;
     QApplication app(argc, argv);
     InitToepassing(app);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: schermafdrukken UITMAP\n");
+    const bool heelScherm = argc == 3 && qstrcmp(argv[2], "--heel-scherm") == 0;
+    if (argc != 2 && !heelScherm) {
+        std::fprintf(stderr, "usage: schermafdrukken UITMAP [--heel-scherm]\n");
         return 2;
     }
     const QDir uit(QString::fromLocal8Bit(argv[1]));
@@ -61,6 +69,14 @@ int main(int argc, char* argv[])
     // Halfway through typing the answer: the first two letters of the word.
     QTest::keyClicks(f.txtAntwoord, f.txtWoord->text().left(2));
     LaatZien();
+    if (heelScherm) {
+        const QPixmap scherm = f.screen()->grabWindow(0);
+        const QString pad = uit.filePath(QStringLiteral("scherm-%1x%2.png").arg(scherm.width()).arg(scherm.height()));
+        ok = scherm.save(pad);
+        std::fprintf(ok ? stdout : stderr, "%s %s\n", ok ? "written" : "cannot write", qPrintable(pad));
+        Scherm::OntlaadAlles();
+        return ok ? 0 : 1;
+    }
     ok &= Bewaar(&f, uit.filePath(QStringLiteral("hoofdscherm.png")));
 
     QTest::mouseClick(f.imgMuziek2, Qt::LeftButton);

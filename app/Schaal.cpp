@@ -1,0 +1,127 @@
+#include "app/Schaal.h"
+
+#include "screens/X11Scherm.h"
+
+#include <QByteArray>
+#include <QtGlobal>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace Schaal {
+
+namespace {
+
+// The working area in logical pixels (12015 x 8415 twips), and the room a window manager's title
+// bar takes above the client area of the maximised main screen.
+constexpr double kWerkBreedte = 801;
+constexpr double kWerkHoogte = 561;
+constexpr double kTitelbalk = 32;
+constexpr double kGrootste = 10;
+
+struct Oud {
+    bool gezet = false;
+    QByteArray waarde;
+    bool bewaard = false;
+};
+
+Oud& Bewaard()
+{
+    static Oud oud;
+    return oud;
+}
+
+// The automatic choice asks the X server; it stands back when Qt will not draw there, or when
+// the desktop scales Qt in a way we cannot foresee before Qt starts.
+bool AutomatischToegestaan()
+{
+    const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
+    if (!platform.isEmpty() && !platform.startsWith("xcb"))
+        return false;
+    for (const char* naam : {"QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI"})
+        if (!qEnvironmentVariableIsEmpty(naam))
+            return false;
+    return qgetenv("QT_ENABLE_HIGHDPI_SCALING") != "0";
+}
+
+} // namespace
+
+double Automatisch(QSize vrij)
+{
+    const double hoogte = (vrij.height() - kTitelbalk) / kWerkHoogte;
+    const double breedte = vrij.width() / kWerkBreedte;
+    const double stap = std::floor(std::min(hoogte, breedte) * 4) / 4;
+    return std::clamp(stap, 1.0, kGrootste);
+}
+
+std::optional<double> Lees(const QString& tekst)
+{
+    QString getal = tekst.trimmed();
+    getal.replace(QLatin1Char(','), QLatin1Char('.'));
+    bool ok = false;
+    const double f = getal.toDouble(&ok);
+    if (!ok || !std::isfinite(f) || f < 1 || f > kGrootste)
+        return std::nullopt;
+    return f;
+}
+
+bool Kies(int& argc, char** argv)
+{
+    std::optional<double> factor;
+    // The option, as "--schaal N" or "--schaal=N", taken out of the arguments Qt will see.
+    for (int i = 1; i < argc; ++i) {
+        const bool los = std::strcmp(argv[i], "--schaal") == 0;
+        const bool vast = std::strncmp(argv[i], "--schaal=", 9) == 0;
+        if (!los && !vast)
+            continue;
+        const char* waarde = vast ? argv[i] + 9 : (i + 1 < argc ? argv[i + 1] : "");
+        factor = Lees(QString::fromLocal8Bit(waarde));
+        if (!factor) {
+            std::fprintf(stderr, "hutsel: --schaal needs a number from 1 to 10 (1 is the normal size), not \"%s\"\n", waarde);
+            return false;
+        }
+        const int weg = los && i + 1 < argc ? 2 : 1;
+        for (int j = i; j + weg <= argc; ++j)
+            argv[j] = argv[j + weg];
+        argc -= weg;
+        break;
+    }
+    if (!factor && qEnvironmentVariableIsSet("HUTSEL_SCHAAL")) {
+        const QString waarde = qEnvironmentVariable("HUTSEL_SCHAAL");
+        factor = Lees(waarde);
+        if (!factor)
+            std::fprintf(stderr, "hutsel: HUTSEL_SCHAAL=\"%s\" is no number from 1 to 10; the scale is chosen for the screen\n",
+                         qPrintable(waarde));
+    }
+
+    // Qt multiplies its own scale factor into the screen's; a factor the desktop set is kept.
+    Oud& oud = Bewaard();
+    oud.gezet = qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
+    oud.waarde = qgetenv("QT_SCALE_FACTOR");
+    oud.bewaard = true;
+    bool leesbaar = false;
+    const double bestaand = oud.gezet ? oud.waarde.toDouble(&leesbaar) : 1.0;
+    const double basis = leesbaar && bestaand > 0 ? bestaand : 1.0;
+
+    if (!factor && AutomatischToegestaan()) {
+        if (const std::optional<QSize> vrij = X11Scherm::Beschikbaar())
+            factor = Automatisch(QSize(int(vrij->width() / basis), int(vrij->height() / basis)));
+    }
+    if (factor && *factor != 1.0)
+        qputenv("QT_SCALE_FACTOR", QByteArray::number(basis * *factor, 'g', 6));
+    return true;
+}
+
+void HerstelOmgeving()
+{
+    const Oud& oud = Bewaard();
+    if (!oud.bewaard)
+        return;
+    if (oud.gezet)
+        qputenv("QT_SCALE_FACTOR", oud.waarde);
+    else
+        qunsetenv("QT_SCALE_FACTOR");
+}
+
+} // namespace Schaal
