@@ -190,21 +190,18 @@ kloon() {
   git -C "$r$doel" checkout -q --detach "$commit"
 }
 
-tijden=()
-stage_tijd() { tijden+=("$(printf 'stage %s: %4d s  %s' "$1" "$2" "$3")"); }
 
 stage_A() {
-  local r t0=$SECONDS
+  local r
   nieuwe_wortel
   r=$wortel
   kloon "$r" /root/hutsel
   echo "== stage A: bash setup.sh test in a clean clone of $commit, on a minimal Debian 12"
   in_wortel "$r" bash -c 'cd /root/hutsel && bash setup.sh test' || faal "stage A failed: the README's test command does not pass on a fresh Debian 12"
-  stage_tijd A $((SECONDS - t0)) "README test command in a fresh root"
 }
 
 stage_B() {
-  local r t0=$SECONDS
+  local r
   nieuwe_wortel
   r=$wortel
   kloon "$r" /root/hutsel
@@ -254,11 +251,10 @@ stage_B() {
   echo "-- appstreamcli validate --no-net:"
   in_wortel "$r" appstreamcli validate --no-net "$pakket/usr/share/metainfo/nl.hutsel.hutsel.metainfo.xml" ||
     faal "stage B: the AppStream metadata does not pass appstreamcli validate"
-  stage_tijd B $((SECONDS - t0)) "package built, lintian, validators"
 }
 
 stage_C() {
-  local r t0=$SECONDS deb
+  local r deb
   deb=$(cd "$uit" && ls hutsel_*_*.deb 2>/dev/null | grep -v dbgsym | head -1) ||
     faal "stage C needs the package of stage B in $uit (run B first, or set HUTSEL_CI_UIT)"
   [ -n "$deb" ] || faal "stage C needs the package of stage B in $uit (run B first, or set HUTSEL_CI_UIT)"
@@ -297,13 +293,38 @@ stage_C() {
   echo "-- purge removes the shared top 10:"
   in_wortel "$r" apt-get purge -y hutsel >"$uit/verwijderen.log" 2>&1 || faal "stage C: apt-get purge hutsel failed"
   [ ! -e "$r/var/games/hutsel" ] || faal "stage C: /var/games/hutsel is still there after purge"
-  stage_tijd C $((SECONDS - t0)) "package installed, started, shared top 10"
 }
 
+# Every stage runs, each in a subshell of its own that cleans up its roots; a failure is reported
+# at the end. Only C waits for B: it installs B's package.
+declare -A wat=([A]="the README's test command in a fresh root" [B]="package built, lintian, validators"
+                [C]="package installed, started, shared top 10")
+tijden=()
+status=0
+b_mislukt=""
 for s in "${stages[@]}"; do
-  "stage_$s"
+  t0=$SECONDS
+  if [ "$s" = C ] && [ -n "$b_mislukt" ]; then
+    uitslag="skipped (stage B failed)"
+    status=1
+  else
+    # Not as the condition of an if: there bash would ignore set -e inside the stage.
+    set +e
+    (set -e; trap opruimen EXIT; trap 'exit 130' INT TERM; "stage_$s")
+    rc=$?
+    set -e
+    [ $rc -ne 130 ] || exit 130
+    if [ $rc -eq 0 ]; then
+      uitslag="passed"
+    else
+      uitslag="FAILED"
+      status=1
+      [ "$s" != B ] || b_mislukt=1
+    fi
+  fi
+  tijden+=("$(printf 'stage %s: %5d s  %-28s %s' "$s" $((SECONDS - t0)) "$uitslag" "${wat[$s]}")")
 done
 echo
 printf '%s\n' "${tijden[@]}"
-exit
+exit $status
 }
