@@ -53,7 +53,7 @@ registry_bereikbaar() {
     fout=$(timeout 30 python3 -c 'import sys, urllib.request; urllib.request.urlopen(sys.argv[1], timeout=30).read()' \
            "$url" 2>&1 | tail -1) && return 0
   fi
-  echo "frisse-wortel: the Debian package registry cannot be reached: $url did not answer within 30 s" >&2
+  echo "frisse-wortel: the Debian package registry cannot be reached: $url could not be fetched (30 s at most)" >&2
   [ -z "$fout" ] || echo "  ($fout)" >&2
   echo "  The fresh-root stages install every package from it, so they cannot run." >&2
   exit 1
