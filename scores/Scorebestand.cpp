@@ -221,7 +221,17 @@ Bestand::Bestand(const QString& pad, int wachtMs, int gedeeld) : pad_(pad)
 
 Bestand::~Bestand()
 {
-    Sluit(fd_); // closing the file lets go of its lock
+    // Let go of the lock by hand: a handle copied from the shared one that start-up opened shares
+    // its open file with that handle, which stays open for the whole game, so closing the copy
+    // alone would keep every other player out.
+    if (fd_ >= 0) {
+        struct flock los {};
+        los.l_type = F_UNLCK;
+        los.l_whence = SEEK_SET;
+        if (::fcntl(fd_, F_OFD_SETLK, &los) != 0)
+            ::fcntl(fd_, F_SETLK, &los);
+    }
+    Sluit(fd_);
     Sluit(map_);
 }
 

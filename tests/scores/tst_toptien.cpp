@@ -14,6 +14,7 @@
 #include <QThread>
 #include <cmath>
 #include <optional>
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -674,6 +675,26 @@ private slots:
             QVERIFY(bestand.fout().reden.startsWith(QStringLiteral("een ander spel houdt de scores nog vast")));
         }
         QCOMPARE(Inhoud(map.path()), QStringList{"scores1.dat"});
+    }
+
+    // The installed game works through a copy of the handle that start-up opened, which stays
+    // open all game long: ending a cycle must still free the file for the other players.
+    void gedeeldHandvatLaatLos()
+    {
+        QTemporaryDir map;
+        const QString pad = map.filePath(QStringLiteral("scores1.dat"));
+        SchrijfBytes(pad, kLeeg);
+        const int gedeeld = ::open(QFile::encodeName(pad).constData(), O_RDWR | O_CLOEXEC);
+        QVERIFY(gedeeld >= 0);
+        {
+            TopTien::Bestand ronde(pad, 250, gedeeld);
+            QVERIFY(ronde.Open());
+            QCOMPARE(ronde.wijze(), TopTien::Bestand::Wijze::Overschrijven);
+            QVERIFY(!TopTien::Bestand(pad, 50).Open());
+        }
+        const TopTien::Bestand daarna(pad, 250);
+        QVERIFY2(daarna.Open(), qPrintable(daarna.fout().reden));
+        ::close(gedeeld);
     }
 
     // A game waiting for the lock while the holder renames a new file over the old one must not
