@@ -293,6 +293,7 @@ stage_C() {
   echo "-- purge removes the shared top 10:"
   in_wortel "$r" apt-get purge -y hutsel >"$uit/verwijderen.log" 2>&1 || faal "stage C: apt-get purge hutsel failed"
   [ ! -e "$r/var/games/hutsel" ] || faal "stage C: /var/games/hutsel is still there after purge"
+  echo "purged; /var/games/hutsel is gone"
 }
 
 # Every stage runs, each in a subshell of its own that cleans up its roots; a failure is reported
