@@ -109,7 +109,11 @@ private slots:
         QTest::keyClick(g.Text2, Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier);
         QCOMPARE(g.Text2->toPlainText(), tekst);
         QCOMPARE(g.Text2->textCursor().selectedText().size(), tekst.size());
-        QCOMPARE(g.Text2->verticalScrollBar()->value(), g.Text2->verticalScrollBar()->maximum());
+        // The end of the text is on screen. Where exactly the bar stops depends on the fonts'
+        // fractional line heights, so the check is on the caret, not on the bar's maximum.
+        QVERIFY(g.Text2->verticalScrollBar()->value() > 0);
+        QVERIFY2(g.Text2->viewport()->rect().contains(g.Text2->cursorRect()),
+                 "the end of the agreement is not scrolled into view");
 
         // Opened again, it starts from the top.
         QTest::mouseClick(g.cmdSluit, Qt::LeftButton);
