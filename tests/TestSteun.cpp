@@ -129,6 +129,27 @@ void MaakKoppeling(const QString& pad, const QString& doel)
         qFatal("cannot make the link %s", qPrintable(pad));
 }
 
+bool MaakNietGewoon(QStringView soort, const QString& pad)
+{
+    if (soort == u"ontbreekt")
+        QFile::remove(pad);
+    else if (soort == u"map") {
+        QFile::remove(pad);
+        if (!QDir().mkpath(pad))
+            qFatal("cannot make the folder %s", qPrintable(pad));
+    } else if (soort == u"fifo")
+        MaakFifo(pad);
+    else if (soort == u"nul")
+        MaakKoppeling(pad, QStringLiteral("/dev/zero"));
+    else if (soort == u"socket")
+        MaakSocket(pad);
+    else if (soort == u"kring")
+        MaakKoppeling(pad, pad);
+    else
+        return false;
+    return true;
+}
+
 void MaakIjlBestand(const QString& pad, qint64 bytes)
 {
     QFile f(pad);

@@ -84,6 +84,11 @@ void MaakFifo(const QString& pad);
 void MaakKoppeling(const QString& pad, const QString& doel);
 void MaakIjlBestand(const QString& pad, qint64 bytes);
 void MaakSocket(const QString& pad); // the socket stays until the process ends
+// Puts one of the kinds of thing that is no regular file at `pad`, in place of any file there,
+// named as in the readers' test
+// tables: "ontbreekt" (nothing), "map", "fifo", "nul" (a link to /dev/zero), "socket" and
+// "kring" (a link to itself). False for a kind it does not know, which is then the caller's own.
+bool MaakNietGewoon(QStringView soort, const QString& pad);
 // Writes `inhoud` to `pad`, replacing what was there.
 void SchrijfBestand(const QString& pad, const QByteArray& inhoud);
 

@@ -51,22 +51,13 @@ private slots:
             MaakKoppeling(pad, map.filePath(QStringLiteral("weg")));
         else if (soort == u"onder")
             pad = ander + QStringLiteral("/bestand");
-        else if (soort == u"map")
-            QVERIFY(QDir().mkpath(pad));
-        else if (soort == u"fifo")
-            MaakFifo(pad);
-        else if (soort == u"nul")
-            MaakKoppeling(pad, QStringLiteral("/dev/zero"));
-        else if (soort == u"socket")
-            MaakSocket(pad);
-        else if (soort == u"kring")
-            MaakKoppeling(pad, pad);
         else if (soort == u"dicht") {
             if (::geteuid() == 0)
                 QSKIP("root reads a file of mode 000 all the same; openReden covers EACCES");
             SchrijfBestand(pad, "inhoud");
             QVERIFY(QFile::setPermissions(pad, {}));
-        }
+        } else
+            QVERIFY(MaakNietGewoon(soort, pad));
         QElapsedTimer klok;
         klok.start();
         DataBestand bestand;

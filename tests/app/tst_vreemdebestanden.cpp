@@ -129,16 +129,7 @@ private slots:
         o.KopieerData(QStringLiteral("Beeld/hond.wmf"));
         const bool lijst = bestand.contains(QStringLiteral("woorden"));
         const QString pad = QDir(lijst ? o.HuidigeMap() : o.ProgrammaMap()).filePath(bestand);
-        if (fout == u"fifo")
-            MaakFifo(pad);
-        else if (fout == u"nul")
-            MaakKoppeling(pad, QStringLiteral("/dev/zero"));
-        else if (fout == u"socket")
-            MaakSocket(pad);
-        else if (fout == u"map") {
-            QFile::remove(pad);
-            QVERIFY(QDir().mkpath(pad));
-        } else if (fout == u"dicht") {
+        if (fout == u"dicht") {
             SchrijfBestand(pad, lijst ? Regels("boom", 377) : EchtBestand(bestand));
             QVERIFY(QFile::setPermissions(pad, {}));
         } else if (fout.startsWith(u"ijl")) {
@@ -174,7 +165,7 @@ private slots:
             QImage beeld(5000, 8, QImage::Format_RGB32);
             beeld.fill(Qt::darkGreen);
             QVERIFY(beeld.save(pad, "JPG"));
-        } else {
+        } else if (!MaakNietGewoon(fout, pad)) {
             QFAIL("unknown fault");
         }
         if (!lijst)

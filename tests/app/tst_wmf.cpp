@@ -192,15 +192,9 @@ private slots:
         QFETCH(QString, reden);
         Omgeving o;
         const QString pad = QDir(o.ProgrammaMap()).filePath(QStringLiteral("Beeld/hond.wmf"));
-        if (wat == QLatin1String("map")) {
-            QVERIFY(QDir(o.ProgrammaMap()).mkpath(QStringLiteral("Beeld/hond.wmf")));
-        } else if (wat == QLatin1String("fifo")) {
-            MaakFifo(pad);
-        } else if (wat == QLatin1String("nul")) {
-            MaakKoppeling(pad, QStringLiteral("/dev/zero"));
-        } else if (wat == QLatin1String("ijl")) {
+        if (wat == QLatin1String("ijl")) {
             MaakIjlBestand(pad, qint64(1) << 32);
-        } else if (wat != QLatin1String("ontbreekt")) {
+        } else if (!MaakNietGewoon(wat, pad)) {
             QByteArray inhoud;
             if (wat == QLatin1String("onzin"))
                 inhoud = QByteArray("Dit is geen tekening maar gewoon een stukje tekst.\r\n").repeated(40);

@@ -128,12 +128,7 @@ private slots:
         QFETCH(QString, reden);
         QTemporaryDir map;
         const QString pad = map.filePath(QStringLiteral("woorden4letters.txt"));
-        if (soort == u"fifo")
-            MaakFifo(pad);
-        else if (soort == u"nul")
-            MaakKoppeling(pad, QStringLiteral("/dev/zero"));
-        else if (soort == u"map")
-            QVERIFY(QDir().mkpath(pad));
+        QVERIFY(MaakNietGewoon(soort, pad));
         const GelezenWoord g = LeesWoord(pad, 377, 4);
         QVERIFY(!g.ok);
         QCOMPARE(g.reden, reden);

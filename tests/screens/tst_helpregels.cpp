@@ -175,16 +175,7 @@ private slots:
         QFETCH(QString, reden);
         QTemporaryDir map;
         const QString pad = map.filePath(QStringLiteral("Help.txt"));
-        if (soort == u"map")
-            QVERIFY(QDir(map.path()).mkdir(QStringLiteral("Help.txt")));
-        else if (soort == u"fifo")
-            MaakFifo(pad);
-        else if (soort == u"nul")
-            MaakKoppeling(pad, QStringLiteral("/dev/zero"));
-        else if (soort == u"socket")
-            MaakSocket(pad);
-        else if (soort == u"kring")
-            MaakKoppeling(pad, pad);
+        QVERIFY(MaakNietGewoon(soort, pad));
         const qint64 voor = GelezenDoorProces();
         const GelezenHelp help = LeesHelpTekst(pad);
         QVERIFY(GelezenDoorProces() - voor < 512); // 512: reading /proc itself

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTest>
 #include <QThread>
 #include <QtEndian>
 
@@ -317,6 +318,18 @@ bool MaakVijandig(Vijandig soort, const QString& pad, const QByteArray& echt)
 bool LeestAlles()
 {
     return ::geteuid() == 0;
+}
+
+void VijandigeRijen()
+{
+    QTest::addColumn<Vijandig>("soort");
+    QTest::newRow("a named pipe") << Vijandig::Fifo;
+    QTest::newRow("a link to /dev/zero") << Vijandig::NaarDevZero;
+    QTest::newRow("4 GiB, sparse") << Vijandig::Enorm;
+    QTest::newRow("a folder") << Vijandig::Map;
+    QTest::newRow("unreadable") << Vijandig::Onleesbaar;
+    QTest::newRow("garbage") << Vijandig::Rommel;
+    QTest::newRow("a regular file that reads on and on") << Vijandig::Eindeloos;
 }
 
 QByteArray MaakWav(const QVector<qint16>& samples)

@@ -155,6 +155,8 @@ Q_DECLARE_METATYPE(Vijandig)
 bool MaakVijandig(Vijandig soort, const QString& pad, const QByteArray& echt = QByteArray("RIFF"));
 // True when this process reads whatever the file modes say (root), so mode 000 proves nothing.
 bool LeestAlles();
+// The column "soort" and a row for every kind of hostile file, for a test's _data() function.
+void VijandigeRijen();
 
 // Writes a tune into Geluid/ of the working folder.
 void SchrijfDeuntje(const QString& huidigeMap, const QString& naam, const QByteArray& inhoud);

@@ -388,14 +388,7 @@ private slots:
     // Files that are no tune leave the music off, at once and unreported.
     void vijandigDeuntje_data()
     {
-        QTest::addColumn<Vijandig>("soort");
-        QTest::newRow("a named pipe") << Vijandig::Fifo;
-        QTest::newRow("a link to /dev/zero") << Vijandig::NaarDevZero;
-        QTest::newRow("4 GiB, sparse") << Vijandig::Enorm;
-        QTest::newRow("a folder") << Vijandig::Map;
-        QTest::newRow("unreadable") << Vijandig::Onleesbaar;
-        QTest::newRow("garbage") << Vijandig::Rommel;
-        QTest::newRow("a regular file that reads on and on") << Vijandig::Eindeloos;
+        VijandigeRijen();
     }
 
     void vijandigDeuntje()
