@@ -196,9 +196,18 @@ void ToetsBestand(const QString& pad, const std::vector<Meting>& metingen)
     const auto* s = reinterpret_cast<const qint16*>(inhoud.constData());
     const qint64 frames = inhoud.size() / 4;
     auto stil = [&](qint64 fr) { return s[2 * fr] == 0 && s[2 * fr + 1] == 0; };
-    for (const Meting& m : metingen) {
-        if (m.frame >= frames || stil(m.frame) || (m.frame > 0 && !stil(m.frame - 1)))
-            Fout("the file does not match what the listener saw");
+    for (size_t i = 0; i < metingen.size(); ++i) {
+        const Meting& m = metingen[i];
+        if (m.frame < frames && !stil(m.frame) && (m.frame == 0 || stil(m.frame - 1)))
+            continue;
+        // Enough to tell a late buffer from a sound that began before its click.
+        std::fprintf(stderr, "bench_geluid: measurement %zu: frame %lld (place %d in its buffer) of %lld in the file", i,
+                     static_cast<long long>(m.frame), m.positie, static_cast<long long>(frames));
+        if (m.frame < frames)
+            std::fprintf(stderr, "; there %d/%d, before it %d/%d", s[2 * m.frame], s[2 * m.frame + 1],
+                         m.frame > 0 ? s[2 * m.frame - 2] : 0, m.frame > 0 ? s[2 * m.frame - 1] : 0);
+        std::fprintf(stderr, "\n");
+        Fout("the file does not match what the listener saw");
     }
 }
 
@@ -237,13 +246,14 @@ int main(int argc, char** argv)
     f.opt9->setChecked(true); // 30 exercises a round
     ZorgVoorOefening(f);
 
-    // An open output.
+    // An open output. The listener is there before the output opens, so that it counts the
+    // very first buffer the driver writes: frames it missed would shift every place it reports.
+    Mix_SetPostMix(&Luister, nullptr);
     if (!Audio::Open())
         Fout("no audio output");
     const Audio::Formaat formaat = Audio::HuidigFormaat();
     if (formaat.stuurprogramma != QStringLiteral("disk") || formaat.formaat != AUDIO_S16SYS || formaat.kanalen != 2)
         Fout("the output is not SDL's disk driver with 16-bit stereo");
-    Mix_SetPostMix(&Luister, nullptr);
     Beoordeel(f, o); // the first sound of a run also brings code and data into memory
     // Each click comes a fixed time after the end of the sound before, and so at the same point
     // of the driver's buffer period every time; a pupil's click falls anywhere in it. Delays

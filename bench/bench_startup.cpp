@@ -351,14 +351,20 @@ int main(int argc, char* argv[])
     XSync(d, False);
 
     Omgeving o{x.display, {"SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio, "XDG_RUNTIME_DIR=" + std::string(tmp)}};
+    // The game scales itself to the screen (1.5 on this one), which the bare window does not:
+    // like is compared with like at scale 1, and the scaled start is reported beside it.
+    Omgeving eenOpEen = o;
+    eenOpEen.extra.push_back("HUTSEL_SCHAAL=1");
 
     // One start of each first, unmeasured, so that both find their files in the page cache.
     MeetStart(d, kaal, tmp, o);
+    MeetStart(d, hutsel, programmaMap, eenOpEen);
     MeetStart(d, hutsel, programmaMap, o);
-    Reeks rk, rh;
+    Reeks rk, rh, rg;
     for (int i = 0; i < runs; ++i) {
         rk.Voeg(MeetStart(d, kaal, tmp, o));
-        rh.Voeg(MeetStart(d, hutsel, programmaMap, o));
+        rh.Voeg(MeetStart(d, hutsel, programmaMap, eenOpEen));
+        rg.Voeg(MeetStart(d, hutsel, programmaMap, o));
     }
 
     // The game on: intro, music, main screen and the name prompt over it.
@@ -390,6 +396,9 @@ int main(int argc, char* argv[])
                 *std::min_element(rk.getekend.begin(), rk.getekend.end()), Mediaan(rk.rss), rk.bibliotheken);
     std::printf("  %-22s %8.1f %8.1f (%5.1f) %12.1f %6d\n", "hutsel intro", Mediaan(rh.gemapt), mh,
                 *std::min_element(rh.getekend.begin(), rh.getekend.end()), Mediaan(rh.rss), rh.bibliotheken);
+    std::printf("  %-22s %8.1f %8.1f (%5.1f) %12.1f %6d\n", "hutsel intro, scaled", Mediaan(rg.gemapt),
+                Mediaan(rg.getekend), *std::min_element(rg.getekend.begin(), rg.getekend.end()), Mediaan(rg.rss),
+                rg.bibliotheken);
     std::printf("  ratio hutsel / bare (drawn): %.2f (aim: at most 1.30)\n", mh / mk);
     std::printf("Main screen open, music %s: RSS %.1f MiB (peak %.1f MiB), %d shared libraries\n",
                 muziek ? "playing" : "NOT playing", rssSpel / 1024.0, hwmSpel / 1024.0, bibSpel);
