@@ -58,24 +58,67 @@ bool ZelfdeBestand(const struct stat& a, const struct stat& b)
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
-// A write lock on a file the game may write, a read lock on one it may only read; both on the
-// whole file. Locks of an open file description where the kernel has them, so that a second
-// handle in this process can never quietly drop the lock; the classic per-process lock elsewhere.
-int ProbeerSlot(int fd, bool schrijven)
+// Sets `soort` (F_WRLCK, F_RDLCK or F_UNLCK) on the whole file without waiting: a lock of the
+// open file description where the kernel has them, so that a second handle in this process can
+// never quietly drop the lock; the classic per-process lock elsewhere. 0, or the errno.
+int ZetSlot(int fd, short soort)
 {
     struct flock slot {};
-    slot.l_type = schrijven ? F_WRLCK : F_RDLCK;
+    slot.l_type = soort;
     slot.l_whence = SEEK_SET;
     if (::fcntl(fd, F_OFD_SETLK, &slot) == 0)
         return 0;
     if (errno == EINVAL) {
         slot = {};
-        slot.l_type = schrijven ? F_WRLCK : F_RDLCK;
+        slot.l_type = soort;
         slot.l_whence = SEEK_SET;
         if (::fcntl(fd, F_SETLK, &slot) == 0)
             return 0;
     }
     return errno;
+}
+
+// A write lock on a file the game may write, a read lock on one it may only read.
+int ProbeerSlot(int fd, bool schrijven)
+{
+    return ZetSlot(fd, schrijven ? F_WRLCK : F_RDLCK);
+}
+
+// Another game holds the lock; anything else is a failure that waiting does not mend.
+bool Bezet(int fout)
+{
+    return fout == EAGAIN || fout == EACCES;
+}
+
+// Pauses between tries for a lock, short at first, until the deadline has passed.
+class Wachten {
+public:
+    explicit Wachten(int ms) : tijd_(ms) {}
+    // False once the time is up; otherwise sleeps a while first.
+    bool Nog()
+    {
+        if (tijd_.hasExpired())
+            return false;
+        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(pauzeMs_, tijd_.remainingTime())));
+        pauzeMs_ = std::min(pauzeMs_ * 2, 50);
+        return true;
+    }
+    bool Voorbij() const { return tijd_.hasExpired(); }
+
+private:
+    QDeadlineTimer tijd_;
+    int pauzeMs_ = 2;
+};
+
+// Takes the lock on `fd`, trying again while another game holds it and there is time. 0, or the
+// errno of the last try.
+int WachtOpSlot(int fd, bool schrijven, Wachten& wachten)
+{
+    for (;;) {
+        const int e = ProbeerSlot(fd, schrijven);
+        if (e == 0 || !Bezet(e) || !wachten.Nog())
+            return e;
+    }
 }
 
 struct Geopend {
@@ -224,30 +267,17 @@ Bestand::~Bestand()
     // Let go of the lock by hand: a handle copied from the shared one that start-up opened shares
     // its open file with that handle, which stays open for the whole game, so closing the copy
     // alone would keep every other player out.
-    if (fd_ >= 0) {
-        struct flock los {};
-        los.l_type = F_UNLCK;
-        los.l_whence = SEEK_SET;
-        if (::fcntl(fd_, F_OFD_SETLK, &los) != 0)
-            ::fcntl(fd_, F_SETLK, &los);
-    }
+    if (fd_ >= 0)
+        ZetSlot(fd_, F_UNLCK);
     Sluit(fd_);
     Sluit(map_);
 }
 
 bool Bestand::OpenEnVergrendel(int wachtMs, int gedeeld)
 {
-    const QDeadlineTimer tijd(wachtMs);
-    int pauzeMs = 2;
-    const auto wacht = [&] {
-        if (tijd.hasExpired())
-            return false;
-        QThread::msleep(static_cast<unsigned long>(std::min<qint64>(pauzeMs, tijd.remainingTime())));
-        pauzeMs = std::min(pauzeMs * 2, 50);
-        return true;
-    };
+    Wachten wachten(wachtMs);
     const auto slotFout = [&](int e) {
-        return e == EAGAIN || e == EACCES
+        return Bezet(e)
                    ? Fout{pad_, QStringLiteral("een ander spel houdt de scores nog vast (%1 seconden gewacht)").arg(wachtMs / 1000.0)}
                    : Mislukt(QStringLiteral("het slot op de scores kan niet gezet worden"), e);
     };
@@ -263,16 +293,12 @@ bool Bestand::OpenEnVergrendel(int wachtMs, int gedeeld)
                 return false;
             }
             schrijfbaar_ = (::fcntl(fd_, F_GETFL) & O_ACCMODE) == O_RDWR;
-            for (;;) {
-                const int e = ProbeerSlot(fd_, schrijfbaar_);
-                if (e == 0)
-                    return true;
-                if ((e != EAGAIN && e != EACCES) || !wacht()) {
-                    Sluit(fd_);
-                    fout_ = slotFout(e);
-                    return false;
-                }
+            if (const int e = WachtOpSlot(fd_, schrijfbaar_, wachten)) {
+                Sluit(fd_);
+                fout_ = slotFout(e);
+                return false;
             }
+            return true;
         }
     }
 
@@ -297,7 +323,7 @@ bool Bestand::OpenEnVergrendel(int wachtMs, int gedeeld)
             }
             Sluit(g.fd);
             Sluit(g.map);
-            if (tijd.hasExpired()) {
+            if (wachten.Voorbij()) {
                 fout_ = {pad_, QStringLiteral("het bestand werd steeds opnieuw vervangen terwijl het spel wachtte")};
                 return false;
             }
@@ -305,7 +331,7 @@ bool Bestand::OpenEnVergrendel(int wachtMs, int gedeeld)
         }
         Sluit(g.fd);
         Sluit(g.map);
-        if ((e != EAGAIN && e != EACCES) || !wacht()) {
+        if (!Bezet(e) || !wachten.Nog()) {
             fout_ = slotFout(e);
             return false;
         }
@@ -419,16 +445,12 @@ Fout Bestand::Vervang(const QByteArray& bytes, bool& begonnen)
     // the new file, which another game may have taken the instant it appeared.
     Sluit(fd_);
     fd_ = nieuw;
-    const QDeadlineTimer tijd(kWachtMs);
-    for (int e = ProbeerSlot(fd_, true); e != 0; e = ProbeerSlot(fd_, true)) {
-        if ((e != EAGAIN && e != EACCES) || tijd.hasExpired()) {
-            fout_ = Mislukt(QStringLiteral("het slot op de scores kan niet gezet worden"), e);
-            Sluit(fd_);
-            return {}; // the new file is in place; only a later read could fail
-        }
-        QThread::msleep(5);
+    Wachten wachten(kWachtMs);
+    if (const int e = WachtOpSlot(fd_, true, wachten)) {
+        fout_ = Mislukt(QStringLiteral("het slot op de scores kan niet gezet worden"), e);
+        Sluit(fd_);
     }
-    return {};
+    return {}; // the new file is in place; only a later read could fail
 }
 
 Fout Bestand::Overschrijf(const QByteArray& bytes)
