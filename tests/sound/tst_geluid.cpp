@@ -36,7 +36,7 @@ void ZetSpelKlaar(Omgeving& o, bool metGeluiden)
 
 void Beoordeel(frmHutsel& f, bool goed)
 {
-    f.txtAntwoord->setText(goed ? f.txtWoord->text() : QStringLiteral("zzzz"));
+    f.txtAntwoord->setText(goed ? f.txtWoord : QStringLiteral("zzzz"));
     QTest::mouseClick(f.cmdControleer, Qt::LeftButton);
 }
 
