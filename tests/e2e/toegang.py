@@ -34,6 +34,19 @@ pyatspi = None
 GLib = None
 
 
+def qt_kondigt_aan():
+    """Whether the installed Qt (6.8 and later) sends announcements of its own."""
+    for pakket in ("libqt6core6t64", "libqt6core6"):
+        r = subprocess.run(["dpkg-query", "-W", "-f", "${Version}", pakket], capture_output=True, text=True)
+        if r.returncode == 0 and r.stdout:
+            delen = r.stdout.split(".")
+            return (int(delen[0]), int(delen[1])) >= (6, 8)
+    return False
+
+
+AANKONDIGEN = qt_kondigt_aan()
+
+
 class Bus:
     """A session bus of our own on the test's display; the accessibility bus is started on it by
     D-Bus activation (at-spi-bus-launcher), as on a desktop."""
@@ -231,6 +244,9 @@ def speel(scherm, prog, luister):
         verwacht = f"Nieuw woordje: {woord}. Letter voor letter: {', '.join(woord)}."
         if not beschrijving.endswith(verwacht):
             raise Mislukt(f"exercise {nummer}: the answer box says {beschrijving!r}, not {verwacht!r}")
+        if AANKONDIGEN:
+            luister.wacht(f"the announcement of exercise {nummer}",
+                          lambda e: e[0] == "object:announcement" and e[4] == beschrijving, 20, vanaf)
         # Until the pupil types, nothing gives the word away.
         geen_antwoord(objecten, luister.lijst[vanaf:], f"exercise {nummer}")
         if nummer == 1:
@@ -253,7 +269,7 @@ def speel(scherm, prog, luister):
             luister.wacht(f"the new score {punten} on its label",
                           lambda e: e[0] == "object:property-change:accessible-name" and e[4] == str(punten)
                           and e[2] == "label", 20, geteld)
-            if any(e[0] == "object:announcement" for e in luister.lijst):
+            if AANKONDIGEN:
                 luister.wacht(f"the score announced", lambda e: e[0] == "object:announcement" and e[4] == tekst, 20,
                               geteld)
         scherm.xdotool("windowactivate", "--sync", box)
@@ -261,7 +277,7 @@ def speel(scherm, prog, luister):
         wacht(f"the message {titel!r} to close", lambda: not prog.venster(titel), 20)
         vanaf = len(luister.lijst)
         if nummer < len(GOED):
-            if goed and not any(e[0] == "object:announcement" for e in luister.lijst):
+            if goed and not AANKONDIGEN:
                 # Without announcements the next exercise's description carries the new score.
                 i = luister.wacht("the next description", lambda e: e[0] ==
                                   "object:property-change:accessible-description" and e[1] == OPDRACHT, 20, vanaf)
