@@ -218,14 +218,12 @@ void Heropen()
         std::unique_lock mixer(MixerSlot());
         Uitgang& u = U();
         if (MoetHeropenen()) {
-            std::optional<Verzoek> opnieuw;
             {
+                // The tune that was on moves aside at once, so that the player goes on
+                // counting it as playing while the output is away.
                 std::lock_guard slot(m.m);
-                if (m.wachtend)
-                    opnieuw = m.wachtend;
-                else if (m.huidig && m.eigenaar && m.huidigVerzoek && Sdl().Mix_PlayingMusic())
-                    opnieuw = m.huidigVerzoek;
-                m.wachtend.reset();
+                if (!m.wachtend && m.huidig && m.eigenaar && m.huidigVerzoek && Sdl().Mix_PlayingMusic())
+                    m.wachtend = m.huidigVerzoek;
                 LegHuidigeStil(m);
                 for (Mix_Music* muziek : m.afval)
                     Sdl().Mix_FreeMusic(muziek);
@@ -236,13 +234,14 @@ void Heropen()
             if (!OpenMixer(stuur))
                 u.onbruikbaar = true;
             std::lock_guard slot(m.m);
-            if (opnieuw && !m.verzoek) {
-                if (u.open && !u.stil) {
-                    opnieuw->nummer = ++m.volgnummer;
-                    m.verzoek = opnieuw;
-                } else if (u.open) {
-                    m.wachtend = opnieuw;
+            if (!u.open) {
+                m.wachtend.reset();
+            } else if (m.wachtend && !u.stil) {
+                if (!m.verzoek) {
+                    m.verzoek = *m.wachtend;
+                    m.verzoek->nummer = ++m.volgnummer;
                 }
+                m.wachtend.reset();
             }
         }
     }
@@ -336,8 +335,8 @@ void StopVan(const MuziekSpeler* speler)
     {
         // While the worker opens the output afresh, the mixer is not ours to halt: giving up
         // the claim is enough, since the reopen then leaves the tune stopped.
-        std::shared_lock mixer(MixerSlot(), std::defer_lock);
-        const bool kan = mixer.try_lock_for(kGeduld);
+        std::shared_lock mixer(MixerSlot(), std::try_to_lock);
+        const bool kan = mixer.owns_lock();
         std::lock_guard slot(m.m);
         if (m.verzoek && m.verzoek->speler == speler)
             m.verzoek.reset();
@@ -787,8 +786,9 @@ void MuziekSpeler::ZetAantalKeer(int keer)
 int MuziekSpeler::Toestand() const
 {
     Motor& m = M();
-    std::shared_lock mixer(MixerSlot(), std::defer_lock);
-    const bool kan = mixer.try_lock_for(kGeduld);
+    // Never waits: while the worker holds the mixer to reopen it, the tune is in `wachtend`.
+    std::shared_lock mixer(MixerSlot(), std::try_to_lock);
+    const bool kan = mixer.owns_lock();
     std::lock_guard slot(m.m);
     if (m.verzoek && m.verzoek->speler == this)
         return kSpeelt;

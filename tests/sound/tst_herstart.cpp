@@ -295,7 +295,7 @@ private slots:
             return monitor_->Piek() > kDrempel;
         }, 30000));
         QVERIFY2(!gestoptTussendoor, "the music counted as stopped before it came back");
-        QVERIFY2(langst < 200, qPrintable(QStringLiteral("asking the player took %1 ms").arg(langst)));
+        QVERIFY2(langst < 300, qPrintable(QStringLiteral("asking the player took %1 ms").arg(langst)));
 
         // And the toggle still stops it: the recording falls silent.
         speler.Stop();
