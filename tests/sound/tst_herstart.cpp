@@ -72,7 +72,7 @@ public:
         proces_.start(QStringLiteral("pulseaudio"),
                       {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
                        QStringLiteral("--use-pid-file=no"), QStringLiteral("--disable-shm=yes"),
-                       QStringLiteral("--log-level=error"),
+                       QStringLiteral("--log-level=error"), QStringLiteral("--realtime=no"), QStringLiteral("--high-priority=no"),
                        QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=proef rate=44100 channels=2"),
                        QStringLiteral("-L"), QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + Socket()});
         if (!proces_.waitForStarted(10000))
