@@ -11,6 +11,8 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QDir>
 #include <QImageReader>
 #include <QInputDialog>
@@ -44,6 +46,22 @@ QWidget* Eigenaar()
     return QApplication::activeWindow();
 }
 
+// Centres a dialog over its screen where the window system lets a program place its windows (X11;
+// a Wayland compositor places dialogs itself). Qt's own guess adds a frame it assumes, which puts
+// the dialog off centre on an X server without a window manager.
+void Centreer(QDialog& dlg)
+{
+    QWidget* eigenaar = dlg.parentWidget();
+    if (!eigenaar || QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    // A screen that has just asked to be maximised may not have its new size yet: it will fill
+    // the free area of its monitor.
+    const QWidget* scherm = eigenaar->window();
+    const QRect gebied = scherm->isMaximized() && scherm->screen() ? scherm->screen()->availableGeometry() : scherm->geometry();
+    dlg.adjustSize();
+    dlg.move(gebied.center() - dlg.rect().center());
+}
+
 class QtDialogen final : public Dialogen {
 public:
     Antwoord Bericht(const QString& tekst, const QString& titel, Icoon icoon, Knoppen knoppen) override
@@ -64,6 +82,7 @@ public:
             box.setStandardButtons(QMessageBox::Ok);
             box.setDefaultButton(QMessageBox::Ok);
         }
+        Centreer(box);
         const int r = box.exec();
         if (knoppen == Knoppen::JaNee)
             return r == QMessageBox::Yes ? Antwoord::Ja : Antwoord::Nee;
@@ -77,6 +96,7 @@ public:
         dlg.setLabelText(ToonbareTekst(prompt));
         dlg.setInputMode(QInputDialog::TextInput);
         dlg.setTextValue(QString());
+        Centreer(dlg);
         if (dlg.exec() != QDialog::Accepted)
             return {};
         return dlg.textValue();

@@ -139,12 +139,18 @@ class Sway:
         """A left click at a place on the output, through a virtual pointer."""
         self.wijzer.klik(x, y, *UITGANG)
 
-    def typ(self, *args):
-        # Every wtype is a new virtual keyboard, whose keymap the program first has to take over:
-        # the first key after it can go lost, so that is a Shift alone, which changes nothing.
-        r = self.run(["wtype", "-d", "20", "-k", "Shift_L", *args])
+    def typ(self, tekst, *toetsen):
+        """Text typed, then named keys ("Return"), on a virtual keyboard.
+        Every wtype is a new keyboard, whose keymap the program has to take over first: keys sent
+        meanwhile can go lost. So each starts with Shift alone, a few times, which changes nothing."""
+        args = ["wtype", "-d", "20"] + ["-k", "Shift_L"] * 8
+        if tekst:
+            args.append(tekst)
+        for t in toetsen:
+            args += ["-k", t]
+        r = self.run(args)
         if r.returncode != 0:
-            raise Mislukt(f"wtype {' '.join(args)}: {r.stderr.decode().strip()}")
+            raise Mislukt(f"wtype: {r.stderr.decode().strip()}")
 
     def schermafdruk(self, pad):
         """The whole output as a PPM image: (width, height, bytes of RGB)."""
@@ -253,7 +259,8 @@ def centrum(v):
 
 def boven_en_midden(prog, titel, hoofd, wat):
     """Waits for the dialog `titel` with the keyboard focus, and checks that it stands centred over
-    the main screen (the compositor's title bar may shift the centre by its own height)."""
+    the main screen (sway centres it on the output, and the title bars it draws may shift the
+    centre by up to their height and a half)."""
     def gefocust():
         v = prog.venster(titel)
         return v if v and v["focus"] else None
@@ -265,7 +272,7 @@ def boven_en_midden(prog, titel, hoofd, wat):
     (dx, dy), (hx, hy) = centrum(dialoog), centrum(hoofd)
     print(f"{wat}: {dialoog['b']} x {dialoog['h']} at {dialoog['x']},{dialoog['y']}, centre off the main screen's "
           f"by {dx - hx:+.0f},{dy - hy:+.0f}")
-    if abs(dx - hx) > 2 or abs(dy - hy) > 30:
+    if abs(dx - hx) > 2 or abs(dy - hy) > 45:
         raise Mislukt(f"{wat} is not centred over the main screen: centre {dx:.0f},{dy:.0f} against {hx:.0f},{hy:.0f}")
     return dialoog
 
@@ -290,8 +297,7 @@ def speel(sway, prog, scores, bewaar):
     hoofd = wacht("the main screen", lambda: next((v for v in prog.vensters() if v["b"] > 1402), None), 20)
     print(f"main screen: {hoofd['b']} x {hoofd['h']} at {hoofd['x']},{hoofd['y']}")
     boven_en_midden(prog, VRAAG, hoofd, "the name prompt")
-    sway.typ(NAAM)
-    sway.typ("-k", "Return")
+    sway.typ(NAAM, "Return")
     wacht("the name prompt to close", lambda: not prog.venster(VRAAG), 10)
     wacht("the intro to close", lambda: len(prog.vensters()) == 1, 10)
     hoofd = prog.vensters()[0]
@@ -316,7 +322,7 @@ def speel(sway, prog, scores, bewaar):
     sway.typ("boom")
     sway.klik(*xy(JUIST))
     boven_en_midden(prog, GOED, hoofd, "the judgement")
-    sway.typ("-k", "Return")
+    sway.typ("", "Return")
     wacht("the judgement to close", lambda: not prog.venster(GOED), 10)
 
     def top():
@@ -328,7 +334,7 @@ def speel(sway, prog, scores, bewaar):
     # Quitting: the question over the main screen, answered No with Escape; the farewell; status 0.
     sway.klik(*xy(SLUITEN))
     boven_en_midden(prog, EINDVRAAG, hoofd, "the quit question")
-    sway.typ("-k", "Escape")
+    sway.typ("", "Escape")
     wacht("the farewell screen", lambda: prog.venster(AFSCHEID), 15)
     try:
         status = prog.proces.wait(15)
