@@ -1,5 +1,6 @@
 #include "app/Schaal.h"
 
+#include "screens/WaylandScherm.h"
 #include "screens/X11Scherm.h"
 
 #include <QByteArray>
@@ -32,17 +33,22 @@ Oud& Bewaard()
     return oud;
 }
 
-// The automatic choice asks the X server; it stands back when Qt will not draw there, or when
-// the desktop scales Qt in a way we cannot foresee before Qt starts.
-bool AutomatischToegestaan()
+// The automatic choice asks the display Qt will draw on: the X server, or the Wayland compositor.
+// QT_QPA_PLATFORM names it by now (the start chose it); unset, Qt draws on X. It stands back when
+// Qt draws elsewhere, or when the desktop scales Qt in a way we cannot foresee before Qt starts.
+std::optional<QSize> VrijGebied()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    if (!platform.isEmpty() && !platform.startsWith("xcb"))
-        return false;
     for (const char* naam : {"QT_SCREEN_SCALE_FACTORS", "QT_FONT_DPI", "QT_USE_PHYSICAL_DPI"})
         if (!qEnvironmentVariableIsEmpty(naam))
-            return false;
-    return qgetenv("QT_ENABLE_HIGHDPI_SCALING") != "0";
+            return std::nullopt;
+    if (qgetenv("QT_ENABLE_HIGHDPI_SCALING") == "0")
+        return std::nullopt;
+    if (platform.isEmpty() || platform.startsWith("xcb"))
+        return X11Scherm::Beschikbaar();
+    if (platform.startsWith("wayland"))
+        return WaylandScherm::Beschikbaar();
+    return std::nullopt;
 }
 
 } // namespace
@@ -104,8 +110,8 @@ bool Kies(int& argc, char** argv)
     const double bestaand = oud.gezet ? oud.waarde.toDouble(&leesbaar) : 1.0;
     const double basis = leesbaar && bestaand > 0 ? bestaand : 1.0;
 
-    if (!factor && AutomatischToegestaan()) {
-        if (const std::optional<QSize> vrij = X11Scherm::Beschikbaar())
+    if (!factor) {
+        if (const std::optional<QSize> vrij = VrijGebied())
             factor = Automatisch(QSize(int(vrij->width() / basis), int(vrij->height() / basis)));
     }
     if (factor && *factor != 1.0)

@@ -17,8 +17,9 @@ std::optional<double> Lees(const QString& tekst);
 
 // Chooses the scale and hands it to Qt through QT_SCALE_FACTOR, which Qt multiplies with any
 // scale of its own: `--schaal N` (taken out of argv) before HUTSEL_SCHAAL, before the automatic
-// choice for the primary screen of the X server. The automatic choice stands back when Qt is set
-// to another platform or told how to scale in another way. Returns false, after a message on
+// choice for the primary screen of the display Qt will draw on: the X server, or the Wayland
+// compositor when QT_QPA_PLATFORM says so. The automatic choice stands back when Qt is set to
+// another platform or told how to scale in another way. Returns false, after a message on
 // stderr, when the option holds no valid number; a wrong HUTSEL_SCHAAL is reported and passed over.
 bool Kies(int& argc, char** argv);
 

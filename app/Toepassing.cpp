@@ -1,6 +1,7 @@
 #include "app/Toepassing.h"
 
 #include "app/Schaal.h"
+#include "screens/Weergave.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -17,6 +18,7 @@ void InitToepassing(QApplication& app)
 {
     // Qt has read the scale we chose; the programs we start choose their own.
     Schaal::HerstelOmgeving();
+    Weergave::HerstelOmgeving();
 
     // Coloured buttons must show their colour whatever the desktop theme; Fusion paints the
     // palette's button colour.

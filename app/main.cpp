@@ -3,6 +3,7 @@
 #include "app/Toepassing.h"
 #include "app/frmIntro.h"
 #include "scores/ScoreRonde.h"
+#include "screens/Weergave.h"
 
 #include <QApplication>
 #include <QList>
@@ -11,17 +12,19 @@
 
 namespace {
 
-void MeldGeenScherm()
+QByteArray gekozen;
+
+// What Qt would say about a platform it cannot start (that reinstalling the application may help)
+// only confuses; the display was chosen and reached before, so say which one failed after all.
+void MeldMislukt()
 {
-    std::fprintf(stderr,
-                 "Hutsel needs a display. Without one, run it on a virtual display:\n"
-                 "  xvfb-run -a -s '-screen 0 1600x1000x24' ./hutsel\n");
+    std::fprintf(stderr, "Hutsel cannot open a window: Qt could not start its platform \"%s\" (QT_QPA_PLATFORM).\n",
+                 gekozen.constData());
 }
 
-// While the application starts, a display that is named but cannot be opened (DISPLAY=:99, or
-// nonsense) ends in a fatal message of Qt's, after which Qt aborts. Say instead what to do, as
-// when no display is named at all, and end with status 1. Qt's warnings on the way there only
-// repeat the failure; they are shown when the start goes on after all.
+// While the application starts, a platform that fails after all ends in a fatal message of Qt's,
+// after which Qt aborts. Say instead which display failed, and end with status 1. Qt's warnings on
+// the way there only repeat the failure; they are shown when the start goes on after all.
 QtMessageHandler vorigeMelder = nullptr;
 struct Melding {
     QtMsgType soort;
@@ -34,7 +37,7 @@ QList<Melding> uitgesteld;
 void BijStart(QtMsgType soort, const QMessageLogContext& context, const QString& tekst)
 {
     if (soort == QtFatalMsg) {
-        MeldGeenScherm();
+        MeldMislukt();
         std::_Exit(1);
     }
     uitgesteld.append({soort, tekst, context.file, context.function, context.category, context.line});
@@ -47,11 +50,14 @@ int main(int argc, char* argv[])
     // First of all, before anything reads the environment or loads a library.
     ScoreRonde::gedeeldeScores = OpenGedeeldeScoresEnLaatGroepLos();
 
-    const bool heeftScherm = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("QT_QPA_PLATFORM");
-    if (!heeftScherm) {
-        MeldGeenScherm();
+    // The display Qt will draw on, chosen before the scale is asked of it. A platform plugin that
+    // is missing and a display that does not answer are told apart, for the one who installs.
+    const Weergave::Keuze weergave = Weergave::KiesEnZet();
+    if (weergave.platform.isEmpty()) {
+        std::fputs(qPrintable(weergave.melding), stderr);
         return 1;
     }
+    gekozen = weergave.platform;
     if (!Schaal::Kies(argc, argv))
         return 2;
     vorigeMelder = qInstallMessageHandler(&BijStart);

@@ -12,6 +12,8 @@
 #include <QBuffer>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDialog>
+#include <QGuiApplication>
 #include <QDir>
 #include <QImageReader>
 #include <QInputDialog>
@@ -36,11 +38,38 @@ QString ToonbareTekst(QString s)
     return s;
 }
 
+// The window a dialog belongs to: the screen shown last that is still on screen. The active window
+// will not do: right after a screen is shown, the compositor may not have activated it yet (on
+// Wayland it decides alone), and a prompt owned by the screen behind it opens behind the new one,
+// modal, so that nothing answers. Owned by the right screen, a dialog stays above it, centred on it.
+QWidget* Eigenaar()
+{
+    if (Scherm* s = Scherm::Voorste())
+        return s;
+    return QApplication::activeWindow();
+}
+
+// Centres a dialog over its screen where the window system lets a program place its windows (X11;
+// a Wayland compositor places dialogs itself). Qt's own guess adds a frame it assumes, which puts
+// the dialog off centre on an X server without a window manager.
+void Centreer(QDialog& dlg)
+{
+    QWidget* eigenaar = dlg.parentWidget();
+    if (!eigenaar || QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    // A screen that has just asked to be maximised may not have its new size yet: it will fill
+    // the free area of its monitor.
+    const QWidget* scherm = eigenaar->window();
+    const QRect gebied = scherm->isMaximized() && scherm->screen() ? scherm->screen()->availableGeometry() : scherm->geometry();
+    dlg.adjustSize();
+    dlg.move(gebied.center() - dlg.rect().center());
+}
+
 class QtDialogen final : public Dialogen {
 public:
     Antwoord Bericht(const QString& tekst, const QString& titel, Icoon icoon, Knoppen knoppen) override
     {
-        QMessageBox box(QApplication::activeWindow());
+        QMessageBox box(Eigenaar());
         box.setWindowTitle(titel);
         box.setTextFormat(Qt::PlainText);
         box.setText(ToonbareTekst(tekst));
@@ -56,6 +85,7 @@ public:
             box.setStandardButtons(QMessageBox::Ok);
             box.setDefaultButton(QMessageBox::Ok);
         }
+        Centreer(box);
         const int r = box.exec();
         if (knoppen == Knoppen::JaNee)
             return r == QMessageBox::Yes ? Antwoord::Ja : Antwoord::Nee;
@@ -64,11 +94,12 @@ public:
 
     QString Invoer(const QString& prompt, const QString& titel) override
     {
-        QInputDialog dlg(QApplication::activeWindow());
+        QInputDialog dlg(Eigenaar());
         dlg.setWindowTitle(titel);
         dlg.setLabelText(ToonbareTekst(prompt));
         dlg.setInputMode(QInputDialog::TextInput);
         dlg.setTextValue(QString());
+        Centreer(dlg);
         if (dlg.exec() != QDialog::Accepted)
             return {};
         return dlg.textValue();
@@ -365,8 +396,30 @@ void Scherm::ZetAchtergrondKleur(unsigned rgb)
     setPalette(p);
 }
 
+namespace {
+// The screens in the order they were last shown, the latest at the end.
+std::vector<QPointer<Scherm>>& Getoond()
+{
+    static std::vector<QPointer<Scherm>> lijst;
+    return lijst;
+}
+} // namespace
+
+Scherm* Scherm::Voorste()
+{
+    auto& lijst = Getoond();
+    for (auto it = lijst.rbegin(); it != lijst.rend(); ++it)
+        if (*it && (*it)->isVisible())
+            return *it;
+    return nullptr;
+}
+
 void Scherm::Toon()
 {
+    auto& lijst = Getoond();
+    std::erase_if(lijst, [this](const QPointer<Scherm>& s) { return !s || s == this; });
+    lijst.emplace_back(this);
+
     if (maximaal_ && !isVisible()) {
         // A window manager maximises the window and keeps its own size for when it is restored;
         // on a bare X server nobody maximises, so there we fill the screen ourselves.

@@ -103,6 +103,9 @@ public:
     // Shows the screen without blocking; a screen that opens maximised fills the screen.
     void Toon();
 
+    // The screen shown last that is still visible: the one a message or prompt belongs to.
+    static Scherm* Voorste();
+
     // Unloads every screen that is loaded (program end, and between tests).
     static void OntlaadAlles();
 

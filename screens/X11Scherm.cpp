@@ -107,6 +107,16 @@ std::optional<QSize> Beschikbaar()
     return QSize(int(vrij.width() / schaal), int(vrij.height() / schaal));
 }
 
+bool Bereikbaar()
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY"))
+        return false;
+    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
+    const bool goed = !xcb_connection_has_error(c);
+    xcb_disconnect(c);
+    return goed;
+}
+
 bool ZonderVensterbeheer()
 {
     if (QGuiApplication::platformName() != QLatin1String("xcb"))

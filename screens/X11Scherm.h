@@ -11,6 +11,9 @@ namespace X11Scherm {
 // over 96). Asked of the server that DISPLAY names, before Qt starts; nothing when there is none.
 std::optional<QSize> Beschikbaar();
 
+// True when the X server that DISPLAY names takes a connection.
+bool Bereikbaar();
+
 // True when the program runs on an X server on which no window manager runs.
 bool ZonderVensterbeheer();
 

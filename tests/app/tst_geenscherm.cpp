@@ -1,7 +1,11 @@
-// The real program without a display it can open: the same advice on how to run it, and status
-// 1, whether no display is named, a display that is not there, or one that makes no sense.
+// The real program without a display it can open: status 1 and a message that says why: advice on
+// how to run it when no display is named, which display does not answer, or which platform plugin
+// is missing.
+#include <QDir>
 #include <QFile>
+#include <QLibraryInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TstGeenScherm : public QObject {
@@ -9,23 +13,42 @@ class TstGeenScherm : public QObject {
 private slots:
     void geenScherm_data()
     {
-        QTest::addColumn<QString>("scherm"); // empty: DISPLAY not set
+        QTest::addColumn<QString>("variabele"); // empty: none set
+        QTest::addColumn<QString>("waarde");
+        QTest::addColumn<QString>("melding");
         // A display number that no X server on this machine has taken.
         int n = 4711;
         while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(n)) || QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(n)))
             ++n;
-        QTest::newRow("none named") << QString();
-        QTest::newRow("not there") << QStringLiteral(":%1").arg(n);
-        QTest::newRow("nonsense") << QStringLiteral("onzin");
+        const QString x = QStringLiteral(":%1").arg(n);
+        QTest::newRow("none named") << QString() << QString()
+                                    << QStringLiteral("Hutsel needs a display. Without one, run it on a virtual display:\n"
+                                                      "  xvfb-run -a -s '-screen 0 1600x1000x24' ./hutsel\n");
+        QTest::newRow("X not there") << "DISPLAY" << x
+                                     << QStringLiteral("Hutsel cannot open a window:\n  Hutsel cannot reach the X display \"%1\"").arg(x);
+        QTest::newRow("X nonsense") << "DISPLAY" << "onzin"
+                                    << QStringLiteral("Hutsel cannot open a window:\n  Hutsel cannot reach the X display \"onzin\"");
+        // Without Qt's Wayland plugin the game cannot even try the compositor, and says so.
+        const bool waylandPlugin = QFile::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so");
+        QTest::newRow("Wayland not there")
+            << "WAYLAND_DISPLAY" << "hutsel-geen-wayland"
+            << (waylandPlugin ? QStringLiteral("Hutsel cannot reach the Wayland display \"hutsel-geen-wayland\"")
+                              : QStringLiteral("Qt's Wayland platform plugin \"wayland\" is not installed (Debian package qt6-wayland)"));
+        QTest::newRow("no such plugin") << "QT_QPA_PLATFORM" << "nietbestaand"
+                                        << QStringLiteral("Qt has no platform plugin \"nietbestaand\" here (QT_QPA_PLATFORM).");
     }
     void geenScherm()
     {
-        QFETCH(QString, scherm);
+        QFETCH(QString, variabele);
+        QFETCH(QString, waarde);
+        QFETCH(QString, melding);
+        QTemporaryDir runtime;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* naam : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        for (const char* naam : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE"})
             env.remove(QString::fromLatin1(naam));
-        if (!scherm.isEmpty())
-            env.insert(QStringLiteral("DISPLAY"), scherm);
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime.path());
+        if (!variabele.isEmpty())
+            env.insert(variabele, waarde);
         QProcess hutsel;
         hutsel.setProcessEnvironment(env);
         hutsel.start(QString::fromLocal8Bit(qgetenv("HUTSEL_DIR")) + QStringLiteral("/hutsel"), {});
@@ -37,9 +60,7 @@ private slots:
         const QString fouten = QString::fromLocal8Bit(hutsel.readAllStandardError());
         QCOMPARE(hutsel.exitStatus(), QProcess::NormalExit); // not an abort
         QCOMPARE(hutsel.exitCode(), 1);
-        QVERIFY2(fouten.contains(QStringLiteral("Hutsel needs a display. Without one, run it on a virtual display:\n"
-                                                "  xvfb-run -a -s '-screen 0 1600x1000x24' ./hutsel\n")),
-                 qPrintable(fouten));
+        QVERIFY2(fouten.contains(melding), qPrintable(fouten));
         // Qt's own words for the failure would only confuse: reinstalling is no remedy.
         QVERIFY2(!fouten.contains(QStringLiteral("Reinstalling")), qPrintable(fouten));
     }

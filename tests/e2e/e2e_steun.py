@@ -68,7 +68,7 @@ class Scherm:
     """A virtual display with openbox on it, 1280 x 1024 unless told. Every local user may draw on
     it."""
 
-    def __init__(self, map_, grootte="1280x1024"):
+    def __init__(self, map_, grootte="1280x1024", vensterbeheer=True):
         self.processen = []
         lees, schrijf = os.pipe()
         # -displayfd picks a free display number itself and tells us which.
@@ -91,7 +91,8 @@ class Scherm:
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("WAYLAND_DISPLAY", None)
         try:
-            self._start_openbox(map_)
+            if vensterbeheer:
+                self._start_openbox(map_)
         except BaseException:
             self.stop()
             raise
@@ -343,6 +344,24 @@ class Begin:
     hoofd = None
 
 
+def boven_en_midden(scherm, venster, hoofd, wat):
+    """Waits until `venster` has the keyboard focus, then checks that it stands centred over the
+    main screen `hoofd` (a window manager's title bar may shift it by about its height)."""
+    def gefocust():
+        return scherm.uit(["xdotool", "getwindowfocus"]).strip() == venster
+    try:
+        wacht(f"{wat} to have the keyboard focus", gefocust, 10)
+    except Mislukt:
+        raise Mislukt(f"{wat} does not have the keyboard focus; window {scherm.uit(['xdotool', 'getwindowfocus']).strip()} has")
+    d, h = scherm.geometrie(venster), scherm.geometrie(hoofd)
+    if not d or not h:
+        raise Mislukt(f"{wat} or the main screen went away")
+    dx, dy = d[0] + d[2] / 2 - (h[0] + h[2] / 2), d[1] + d[3] / 2 - (h[1] + h[3] / 2)
+    print(f"{wat}: {d[2]} x {d[3]} at {d[0]},{d[1]}, centre off the main screen's by {dx:+.0f},{dy:+.0f}")
+    if abs(dx) > 2 or abs(dy) > 40:
+        raise Mislukt(f"{wat} is not centred over the main screen: off by {dx:+.0f},{dy:+.0f}")
+
+
 def door_intro(scherm, prog, naam):
     """The intro screen, then the name prompt over the main screen, answered with `naam`."""
     b = Begin()
@@ -370,7 +389,9 @@ def door_intro(scherm, prog, naam):
                 return v
         return None
     b.hoofd = wacht("the main screen", hoofd, 10)
-    scherm.xdotool("windowactivate", "--sync", vraag)
+    # The prompt must come up over the main screen, centred on it, with the keyboard focus of its
+    # own: nobody activates it for the pupil.
+    boven_en_midden(scherm, vraag, b.hoofd, "the name prompt")
     scherm.typ(naam)
     scherm.xdotool("key", "Return")
     wacht("the name prompt to close", lambda: not prog.venster("JE NAAM IS ..."), 10)
@@ -542,7 +563,7 @@ def bewaakt(naam, bewaar, uiterlijk, stappen):
         shutil.rmtree(tmp, ignore_errors=True)
 
 
-def draai(naam, speel, uiterlijk, grootte="1280x1024", omgeving=None):
+def draai(naam, speel, uiterlijk, grootte="1280x1024", omgeving=None, vensterbeheer=True):
     """Runs one test: speel(scherm, programma) does the playing and raises Mislukt on a fault.
     `uiterlijk` bounds the whole run in seconds, so that the display and the program are cleaned up
     and the evidence kept before ctest's own timeout would strike. `grootte` is the screen's, and
@@ -561,7 +582,7 @@ def draai(naam, speel, uiterlijk, grootte="1280x1024", omgeving=None):
             with open(os.path.join(programmamap, "Data", "scores1.dat"), "wb") as f:
                 f.write(LEGE_SCORES)
             proef.bewijs.append(os.path.join("Hutsel", "Data", "scores1.dat"))
-        scherm = proef.scherm(grootte)
+        scherm = proef.scherm(grootte, vensterbeheer)
         prog = proef.programma(scherm, proef.tmp, programmamap, o.bron, omgeving=omgeving, opdracht=o.opdracht,
                                gebruiker=o.gebruiker)
         speel(scherm, prog)

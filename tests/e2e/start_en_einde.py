@@ -8,7 +8,7 @@ Usage: start_en_einde.py PROGRAMMAMAP BRONMAP BEWAARMAP (see e2e_steun.py)
 import sys
 import time
 
-from e2e_steun import Mislukt, afscheid, door_intro, draai, tw, wacht
+from e2e_steun import Mislukt, afscheid, boven_en_midden, door_intro, draai, tw, wacht
 
 # The quit icon on the main screen, in twips.
 SLUITEN = (3960, 7560, 630, 630)
@@ -48,6 +48,7 @@ def speel(scherm, prog):
     # 3. The quit icon, and No to the question about the top 10 (Escape is the No button).
     scherm.klik_tw(b.hoofd, *SLUITEN)
     vraag = wacht("the quit question", lambda: prog.venster("EINDE van Hutsel."), 10)
+    boven_en_midden(scherm, vraag, b.hoofd, "the quit question")
     scherm.toetsen(vraag, "Escape")
 
     # 4. Straight to the farewell screen, which ends the program.

@@ -1,0 +1,41 @@
+#pragma once
+// Which display the game draws on, chosen before Qt starts, the way Qt itself would choose but
+// passing over a platform whose plugin is missing or whose display cannot be reached. The scale is
+// asked of the display chosen here, and Qt is told to draw on that same one.
+#include <QByteArray>
+#include <QString>
+#include <functional>
+
+namespace Weergave {
+
+// What the choice depends on. The questions are asked only when the choice needs their answer.
+struct Feiten {
+    QByteArray qpaPlatform;     // QT_QPA_PLATFORM: the player's or the desktop's own choice
+    QByteArray waylandDisplay;  // WAYLAND_DISPLAY
+    QByteArray sessieSoort;     // XDG_SESSION_TYPE
+    QByteArray x11Display;      // DISPLAY
+    std::function<bool(const QByteArray& platform)> pluginAanwezig;
+    std::function<bool()> waylandBereikbaar;
+    std::function<bool()> x11Bereikbaar;
+};
+
+struct Keuze {
+    QByteArray platform;  // what Qt is to load ("xcb", "wayland", "offscreen"...); empty: none works
+    QString melding;      // when none works: why, for the player, one or more lines
+};
+
+// Qt's own order: QT_QPA_PLATFORM's list as given; else Wayland before X when a Wayland display or
+// session is named, else X. The first platform that has its plugin and reaches its display wins.
+Keuze Kies(const Feiten& feiten);
+
+// The facts of this process: its environment, Qt's plugin folders and the displays themselves.
+Feiten EchteFeiten();
+
+// Chooses for this process and tells Qt through QT_QPA_PLATFORM. Returns the choice; with an empty
+// platform nothing was changed.
+Keuze KiesEnZet();
+
+// Puts QT_QPA_PLATFORM back as it was once Qt has read it, for the programs we start.
+void HerstelOmgeving();
+
+} // namespace Weergave

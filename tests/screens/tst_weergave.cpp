@@ -1,0 +1,94 @@
+// Which display the game draws on, decided before Qt starts: Qt's own order, but passing over a
+// platform whose plugin is missing or whose display does not answer, and a message that says
+// which of the two it was when nothing is left.
+#include "screens/Weergave.h"
+
+#include <QTest>
+
+class TstWeergave : public QObject {
+    Q_OBJECT
+private slots:
+    void kies_data()
+    {
+        QTest::addColumn<QByteArray>("qpa");       // QT_QPA_PLATFORM
+        QTest::addColumn<QByteArray>("wayland");   // WAYLAND_DISPLAY
+        QTest::addColumn<QByteArray>("sessie");    // XDG_SESSION_TYPE
+        QTest::addColumn<QByteArray>("x11");       // DISPLAY
+        QTest::addColumn<QByteArrayList>("plugins");
+        QTest::addColumn<bool>("compositor");      // the Wayland display answers
+        QTest::addColumn<bool>("xserver");         // the X display answers
+        QTest::addColumn<QByteArray>("platform");  // chosen; empty: none
+        QTest::addColumn<QStringList>("melding");  // pieces of the message when none
+
+        const QByteArrayList alle{"xcb", "wayland", "offscreen"};
+        const QByteArrayList zonderWayland{"xcb", "offscreen"};
+        const QStringList geen;
+        QTest::newRow("X alone") << QByteArray() << QByteArray() << QByteArray("x11") << QByteArray(":0") << alle << false
+                                 << true << QByteArray("xcb") << geen;
+        QTest::newRow("Wayland before X") << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray(":0")
+                                          << alle << true << true << QByteArray("wayland") << geen;
+        QTest::newRow("Wayland session, display not named") << QByteArray() << QByteArray() << QByteArray("wayland") << QByteArray()
+                                                             << alle << true << false << QByteArray("wayland") << geen;
+        QTest::newRow("no plugin: XWayland") << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray(":0")
+                                             << zonderWayland << true << true << QByteArray("xcb") << geen;
+        QTest::newRow("compositor gone: X") << QByteArray() << QByteArray("wayland-9") << QByteArray() << QByteArray(":0") << alle
+                                            << false << true << QByteArray("xcb") << geen;
+        QTest::newRow("player's choice") << QByteArray("xcb") << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray(":0")
+                                         << alle << true << true << QByteArray("xcb") << geen;
+        QTest::newRow("player's list with options") << QByteArray("wayland:nodecorations;xcb") << QByteArray("wayland-0")
+                                                    << QByteArray() << QByteArray(":0") << alle << true << true
+                                                    << QByteArray("wayland:nodecorations") << geen;
+        QTest::newRow("offscreen as asked") << QByteArray("offscreen") << QByteArray() << QByteArray() << QByteArray() << alle
+                                            << false << false << QByteArray("offscreen") << geen;
+        QTest::newRow("nothing named")
+            << QByteArray() << QByteArray() << QByteArray("tty") << QByteArray() << alle << false << false << QByteArray()
+            << QStringList{"Hutsel needs a display. Without one, run it on a virtual display:\n  xvfb-run -a -s '-screen 0 1600x1000x24' ./hutsel\n"};
+        QTest::newRow("no plugin, no X")
+            << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray() << zonderWayland << true << false
+            << QByteArray()
+            << QStringList{"Hutsel cannot open a window:\n",
+                           "Qt's Wayland platform plugin \"wayland\" is not installed (Debian package qt6-wayland), so Hutsel cannot draw on the Wayland display \"wayland-0\".",
+                           "No X display is named (DISPLAY is not set)."};
+        QTest::newRow("no compositor, no X server")
+            << QByteArray() << QByteArray("wayland-9") << QByteArray() << QByteArray(":99") << alle << false << false << QByteArray()
+            << QStringList{"Hutsel cannot reach the Wayland display \"wayland-9\"", "Hutsel cannot reach the X display \":99\""};
+        QTest::newRow("no X plugin")
+            << QByteArray() << QByteArray() << QByteArray() << QByteArray(":0") << QByteArrayList{"offscreen"} << false << true
+            << QByteArray() << QStringList{"Qt's X11 platform plugin \"xcb\" is not installed"};
+        QTest::newRow("unknown platform asked")
+            << QByteArray("nietbestaand") << QByteArray() << QByteArray() << QByteArray(":0") << alle << false << true
+            << QByteArray() << QStringList{"Qt has no platform plugin \"nietbestaand\" here (QT_QPA_PLATFORM)."};
+    }
+    void kies()
+    {
+        QFETCH(QByteArray, qpa);
+        QFETCH(QByteArray, wayland);
+        QFETCH(QByteArray, sessie);
+        QFETCH(QByteArray, x11);
+        QFETCH(QByteArrayList, plugins);
+        QFETCH(bool, compositor);
+        QFETCH(bool, xserver);
+        QFETCH(QByteArray, platform);
+        QFETCH(QStringList, melding);
+
+        QByteArrayList gevraagd;
+        Weergave::Feiten f{qpa, wayland, sessie, x11,
+                           [&](const QByteArray& p) { gevraagd << p; return plugins.contains(p); },
+                           [&] { gevraagd << "wayland?"; return compositor; },
+                           [&] { gevraagd << "x11?"; return xserver; }};
+        const Weergave::Keuze k = Weergave::Kies(f);
+        QCOMPARE(k.platform, platform);
+        if (platform.isEmpty()) {
+            for (const QString& stuk : melding)
+                QVERIFY2(k.melding.contains(stuk), qPrintable(k.melding));
+        } else {
+            QVERIFY(k.melding.isEmpty());
+        }
+        // A display is asked only when its plugin is there to draw on it.
+        if (gevraagd.contains("wayland?"))
+            QVERIFY(plugins.contains("wayland"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstWeergave)
+#include "tst_weergave.moc"
