@@ -33,25 +33,46 @@ def speel(scherm, prog):
     g = scherm.geometrie(b.hoofd)
     if not g or g[2] != 1280:
         raise Mislukt(f"the main screen is not maximised: {g}")
-    scherm.xdotool("mousemove", "640", "8", "click", "--repeat", "2", "--delay", "100", "1")
-    try:
-        wacht("the main screen to change its size", lambda: scherm.geometrie(b.hoofd) != g, 5)
-    except Mislukt:
-        pass
-    time.sleep(0.3)
-    g = scherm.geometrie(b.hoofd)
     verwacht = (tw(HERSTELD[0]), tw(HERSTELD[1]))
-    if not g or (g[2], g[3]) != verwacht:
-        raise Mislukt(f"the restored main screen measures {g} instead of {verwacht[0]} x {verwacht[1]}")
+
+    def hersteld():
+        nu = scherm.geometrie(b.hoofd)
+        return nu if nu and nu[2] != 1280 else None
+    # On a busy machine the two clicks may reach the window manager too far apart to be one
+    # double click; then the window stays maximised, and the pupil would click twice again.
+    for poging in range(1, 4):
+        scherm.xdotool("mousemove", "640", "8", "click", "--repeat", "2", "--delay", "100", "1")
+        try:
+            g = wacht("the main screen to leave its maximised size", hersteld, 10)
+            break
+        except Mislukt:
+            prog.leeft()
+            if poging == 3:
+                raise
+            print(f"the double click on the title bar was not taken as one (try {poging})")
+    # The window manager may pass through more than one size on its way back; the last one must
+    # be the screen's own.
+    gemeten = [g]
+
+    def eigen_maat():
+        gemeten[0] = scherm.geometrie(b.hoofd)
+        return gemeten[0] and gemeten[0][2:] == verwacht
+    try:
+        wacht("the restored main screen's own size", eigen_maat, 10)
+    except Mislukt:
+        prog.leeft()
+        raise Mislukt(f"the restored main screen measures {gemeten[0]} instead of {verwacht[0]} x {verwacht[1]}")
+    g = gemeten[0]
     print(f"restored main screen: {g[2]} x {g[3]}")
 
     # 3. The quit icon, and No to the question about the top 10 (Escape is the No button).
     scherm.klik_tw(b.hoofd, *SLUITEN)
     vraag = wacht("the quit question", lambda: prog.venster("EINDE van Hutsel."), 10)
+    nee = time.monotonic()
     scherm.toetsen(vraag, "Escape")
 
     # 4. Straight to the farewell screen, which ends the program.
-    afscheid(scherm, prog, b.hoofd, weg=["EINDE van Hutsel."])
+    afscheid(scherm, prog, b.hoofd, weg=["EINDE van Hutsel."], sinds=nee)
 
 
 if __name__ == "__main__":
