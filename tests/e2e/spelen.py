@@ -252,7 +252,8 @@ def tussendoor(scherm, prog, s):
 
 
 def geluid(pad):
-    """The disk driver's output (16-bit samples) must hold sound: the answer sounds at least."""
+    """The disk driver's output (16-bit samples) must hold sound: the answer sounds, or the music
+    where no answer was given."""
     if not os.path.exists(pad):
         raise Mislukt(f"no sound output was written to {pad}")
     with open(pad, "rb") as f:

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """A whole run of the real program on a virtual display with a window manager: the intro, the
 name prompt, the main screen maximised and then restored to its own size, the quit question
-answered with No, the farewell screen and the end of the process with exit status 0.
+answered with No, the farewell screen and the end of the process with exit status 0; meanwhile
+the start-up music was heard.
 
 Usage: start_en_einde.py PROGRAMMAMAP BRONMAP BEWAARMAP (see e2e_steun.py)
 """
@@ -9,6 +10,7 @@ import sys
 import time
 
 from e2e_steun import Mislukt, afscheid, door_intro, draai, tw, wacht
+from spelen import geluid
 
 # The quit icon on the main screen, in twips.
 SLUITEN = (3960, 7560, 630, 630)
@@ -73,6 +75,9 @@ def speel(scherm, prog):
 
     # 4. Straight to the farewell screen, which ends the program.
     afscheid(scherm, prog, b.hoofd, weg=["EINDE van Hutsel."], sinds=nee)
+
+    # 5. No answer was judged, so what sounded was the music that starts with the main screen.
+    geluid(prog.audio)
 
 
 if __name__ == "__main__":
