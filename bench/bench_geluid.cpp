@@ -144,7 +144,7 @@ struct Meting {
 Meting Beoordeel(frmHutsel& f, Omgeving& o, std::chrono::microseconds uitstel = {})
 {
     ZorgVoorOefening(f);
-    f.txtAntwoord->setText(f.txtWoord->text());
+    f.txtAntwoord->setText(f.txtWoord);
     o.dialogen.berichten.clear();
     std::this_thread::sleep_for(uitstel);
 

@@ -10,6 +10,7 @@
 #include "scores/ScoreRonde.h"
 #include "scores/frmScores1.h"
 #include "screens/Opmaak.h"
+#include "screens/Toegang.h"
 #include "screens/Titel.h"
 #include "screens/frmGebruik.h"
 #include "screens/frmHelp.h"
@@ -22,7 +23,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
@@ -58,7 +58,7 @@ const QList<Besturing>& Tabel()
         // The toolbar icons, in front of their strip.
         const char* iconen[] = {"imgInfo", "imgMuziek", "imgMuziek2", "imgHelp", "imgInstellen", "imgSluiten"};
         for (int i = 0; i < 6; ++i)
-            r << Besturing{.naam = iconen[i], .soort = Soort::Plaatje, .links = 360 + 720 * i, .boven = 7560, .breedte = 630, .hoogte = 630};
+            r << Besturing{.naam = iconen[i], .soort = Soort::Plaatje, .links = 360 + 720 * i, .boven = 7560, .breedte = 630, .hoogte = 630, .stijl = Bedienbaar};
         // Stores of the two marks, below the working area.
         r << Besturing{.naam = "imgGoed", .soort = Soort::Plaatje, .links = 1440, .boven = 8880, .breedte = 480, .hoogte = 480, .stijl = Verborgen};
         r << Besturing{.naam = "imgFout", .soort = Soort::Plaatje, .links = 840, .boven = 8880, .breedte = 480, .hoogte = 480, .stijl = Verborgen};
@@ -68,15 +68,6 @@ const QList<Besturing>& Tabel()
         r << Besturing{.naam = "txtAntwoord", .soort = Soort::Tekstvak, .tekst = "mmmmmm", .links = 960, .boven = 1800, .breedte = 2175, .hoogte = 585, .voor = blauw, .achter = licht, .punten = 18, .stijl = Vet | Gecentreerd, .maxLengte = 6};
         r << Besturing{.naam = "cmdControleer", .soort = Soort::KleurKnop, .tekst = "Juist ?", .links = 1320, .boven = 2520, .breedte = 1455, .hoogte = 735, .achter = 0xFFFF00, .punten = 18, .stijl = Vet};
         r << Besturing{.naam = "cmdOpnieuw", .soort = Soort::KleurKnop, .tekst = "Nog eens", .links = 1080, .boven = 2520, .breedte = 1935, .hoogte = 735, .achter = 0x00FF00, .punten = 18, .stijl = Vet | Verborgen};
-
-        // The hidden holders of the series' state, below the working area.
-        r << Besturing{.naam = "txtWoord", .soort = Soort::Tekstvak, .links = 4200, .boven = 9000, .breedte = 855, .hoogte = 285, .stijl = Verborgen};
-        for (int i = 0; i < 6; ++i)
-            r << Besturing{.naam = nullptr, .soort = Soort::Tekstvak, .links = 6840 + 360 * i, .boven = 9000, .breedte = 255, .hoogte = 360, .voor = 0x000000, .punten = 9.75, .stijl = Gecentreerd | Verborgen};
-        for (int i = 0; i < 6; ++i)
-            r << Besturing{.naam = nullptr, .soort = Soort::Tekstvak, .links = 6240, .boven = 9000 + 360 * i, .breedte = 375, .hoogte = 285, .stijl = Verborgen};
-        r << Besturing{.naam = "lstGetallen", .soort = Soort::Lijst, .links = 5160, .boven = 9000, .breedte = 735, .hoogte = 2985, .stijl = Verborgen};
-        r << Besturing{.naam = "txtAantalOef", .soort = Soort::Tekstvak, .tekst = "10", .links = 3000, .boven = 9000, .breedte = 375, .hoogte = 285, .stijl = Verborgen};
 
         // The settings panel: three frames in one column, each overlapping the next by 15.
         const unsigned kader = 0x0000C0;
@@ -120,17 +111,11 @@ void frmHutsel::Bouwen()
     ZetClientGrootte(19080, 12990);
     maximaal_ = true;
 
-    int letter = 0, getal = 0, muziek = 0;
+    int muziek = 0;
     for (const Besturing& b : Tabel()) {
         QWidget* w = Bouw(this, b);
-        if (b.naam)
-            continue;
-        // The unnamed rows are the three control arrays, in order.
-        if (letter < 6)
-            w->setObjectName(QStringLiteral("txtLetter(%1)").arg(letter++));
-        else if (getal < 6)
-            w->setObjectName(QStringLiteral("txtGetal(%1)").arg(getal++));
-        else
+        // The unnamed rows are the tune options, in order.
+        if (!b.naam)
             w->setObjectName(QStringLiteral("optMuziek(%1)").arg(muziek++));
     }
 
@@ -151,12 +136,12 @@ void frmHutsel::Bouwen()
     lblMaxScore = Vind<KlikLabel>(this, "lblMaxScore");
     imgControle = Vind<KlikLabel>(this, "imgControle");
     shp1 = Vind<QFrame>(this, "shp1");
-    imgInfo = Vind<KlikLabel>(this, "imgInfo");
-    imgMuziek = Vind<KlikLabel>(this, "imgMuziek");
-    imgMuziek2 = Vind<KlikLabel>(this, "imgMuziek2");
-    imgHelp = Vind<KlikLabel>(this, "imgHelp");
-    imgInstellen = Vind<KlikLabel>(this, "imgInstellen");
-    imgSluiten = Vind<KlikLabel>(this, "imgSluiten");
+    imgInfo = Vind<KlikKnop>(this, "imgInfo");
+    imgMuziek = Vind<KlikKnop>(this, "imgMuziek");
+    imgMuziek2 = Vind<KlikKnop>(this, "imgMuziek2");
+    imgHelp = Vind<KlikKnop>(this, "imgHelp");
+    imgInstellen = Vind<KlikKnop>(this, "imgInstellen");
+    imgSluiten = Vind<KlikKnop>(this, "imgSluiten");
     fraInstellen2 = Vind<QGroupBox>(this, "fraInstellen2");
     opt1 = Vind<QRadioButton>(this, "opt1");
     opt2 = Vind<QRadioButton>(this, "opt2");
@@ -170,15 +155,8 @@ void frmHutsel::Bouwen()
     cmdInstellen = Vind<QPushButton>(this, "cmdInstellen");
     fraMuziek = Vind<QGroupBox>(this, "fraMuziek");
     cmdMuziekKeuze = Vind<QPushButton>(this, "cmdMuziekKeuze");
-    txtWoord = Vind<QLineEdit>(this, "txtWoord");
-    lstGetallen = Vind<QListWidget>(this, "lstGetallen");
-    txtAantalOef = Vind<QLineEdit>(this, "txtAantalOef");
     imgGoed = Vind<KlikLabel>(this, "imgGoed");
     imgFout = Vind<KlikLabel>(this, "imgFout");
-    for (int i = 0; i < 6; ++i) {
-        txtLetter[i] = findChild<QLineEdit*>(QStringLiteral("txtLetter(%1)").arg(i));
-        txtGetal[i] = findChild<QLineEdit*>(QStringLiteral("txtGetal(%1)").arg(i));
-    }
     static const char* tags[7] = {"5", "1", "2", "7", "4", "3", "6"};
     for (int i = 0; i < 7; ++i) {
         optMuziek[i] = findChild<QRadioButton*>(QStringLiteral("optMuziek(%1)").arg(i));
@@ -194,7 +172,7 @@ void frmHutsel::Bouwen()
     }
 
     // The toolbar icons and the two marks are pictures of our own, built into the program.
-    const struct { KlikLabel* icoon; const char* beeld; const char* tip; } balk[6] = {
+    const struct { KlikKnop* icoon; const char* beeld; const char* tip; } balk[6] = {
         {imgInfo, "info", "Over DORVEX"},
         {imgMuziek, "muziek", "MUZIEK : aan / uit"},
         {imgMuziek2, "muziekkeuze", "ACHTERGRONDMUZIEK : maak je keuze"},
@@ -209,6 +187,27 @@ void frmHutsel::Bouwen()
     }
     imgGoed->setPixmap(Toolkit::Beeld(QStringLiteral("goed")));
     imgFout->setPixmap(Toolkit::Beeld(QStringLiteral("fout")));
+
+    // For a screen reader: the answer box is named by its instruction, the scrambled word by the
+    // other one, and each number by the label before it. The marks say what they mean.
+    txtAntwoord->setAccessibleName(lblOpdracht2->text());
+    Toegang::Koppel(lblOpdracht2, txtAntwoord);
+    Toegang::Koppel(lblOpdracht, lblWoord);
+    Toegang::Koppel(lbl1, lblScore);
+    Toegang::Koppel(lbl2, lblMaxScore);
+    imgGoed->setAccessibleName(QStringLiteral("goed"));
+    imgFout->setAccessibleName(QStringLiteral("fout"));
+
+    // The keyboard goes through the exercise first, then along the toolbar, then into the open
+    // panels; what is hidden or disabled is passed over.
+    QList<QWidget*> volgorde{cmdStarten, txtAntwoord, cmdControleer, cmdOpnieuw,
+                             imgInfo, imgMuziek, imgMuziek2, imgHelp, imgInstellen, imgSluiten,
+                             opt1, opt2, opt3, opt7, opt8, opt9, chkGeluid, cmdInstellen};
+    for (auto* o : optMuziek)
+        volgorde << o;
+    volgorde << cmdMuziekKeuze;
+    for (qsizetype i = 1; i < volgorde.size(); ++i)
+        setTabOrder(volgorde[i - 1], volgorde[i]);
 
     tmrTitel = new QTimer(this);
     tmrTitel->setObjectName(QStringLiteral("tmrTitel"));
@@ -260,11 +259,11 @@ void frmHutsel::Laden()
 
     OefeningNr = 0;
     if (opt7->isChecked())
-        txtAantalOef->setText(QStringLiteral("10"));
+        txtAantalOef = QStringLiteral("10");
     else if (opt8->isChecked())
-        txtAantalOef->setText(QStringLiteral("20"));
+        txtAantalOef = QStringLiteral("20");
     else if (opt9->isChecked())
-        txtAantalOef->setText(QStringLiteral("30"));
+        txtAantalOef = QStringLiteral("30");
 
     ZetCaption(lblMaxScore, QStringLiteral("0"));
     Punten = 0;
@@ -286,6 +285,9 @@ void frmHutsel::Laden()
 
     cmdStarten->setVisible(true);
     cmdStarten->setEnabled(true);
+    // So that Enter or Space starts the series.
+    cmdStarten->setFocus();
+    GemeldePunten_ = Punten;
 }
 
 void frmHutsel::TitelTik()
@@ -354,15 +356,13 @@ bool frmHutsel::VolgendeOefening()
             return false;
         }
         for (int i = 0; i < 6; ++i) {
-            txtLetter[i]->clear();
-            txtGetal[i]->clear();
+            txtLetter[i].clear();
+            txtGetal[i].clear();
         }
         const int lengte = GekozenLengte();
-        const QStringList volgorde = MaakVolgorde(Toolkit::Getallen(), lengte);
-        lstGetallen->clear();
-        lstGetallen->addItems(volgorde);
+        lstGetallen = MaakVolgorde(Toolkit::Getallen(), lengte);
         for (int k = 0; k < lengte; ++k)
-            txtGetal[k]->setText(lstGetallen->item(k)->text());
+            txtGetal[k] = lstGetallen.at(k);
 
         // The list drawn from and the length its words are held to are the same.
         const int lijstLengte = GekozenLengte();
@@ -374,28 +374,52 @@ bool frmHutsel::VolgendeOefening()
             Toolkit::DataFout(LijstPad, gelezen.reden);
             return false;
         }
-        txtWoord->setText(gelezen.woord);
+        txtWoord = gelezen.woord;
         Woord = gelezen.woord;
 
         QStringList getallen;
         for (int k = 0; k < lengte; ++k)
-            getallen << txtGetal[k]->text();
+            getallen << txtGetal[k];
         const Geschud geschud = SchudWoord(Woord, getallen, lengte);
         for (int k = 0; k < lengte; ++k)
-            txtLetter[k]->setText(geschud.letters[k]);
+            txtLetter[k] = geschud.letters[k];
         ZetCaption(lblWoord, geschud.woord);
-    } while (lblWoord->text() == txtWoord->text());
+    } while (lblWoord->text() == txtWoord);
 
     lblOpdracht->setVisible(true);
     lblOpdracht2->setVisible(true);
     lblWoord->setVisible(true);
     txtAntwoord->setEnabled(true);
+    MeldOefening();
     txtAntwoord->setFocus();
     return true;
 }
 
+void frmHutsel::MeldOefening()
+{
+    // The scrambled word, whole and letter by letter. It becomes the description of the answer
+    // box, which a screen reader reads when the box takes the focus right after (and again when
+    // asked where the pupil is). Where this Qt cannot announce, the score rides along.
+    QString tekst = QStringLiteral("Nieuw woordje: %1. Letter voor letter: %2.")
+                        .arg(lblWoord->text(), Toegang::Spel(lblWoord->text()));
+    if (!Toegang::KanAankondigen() && Punten != GemeldePunten_)
+        tekst = PuntenTekst() + QLatin1Char(' ') + tekst;
+    GemeldePunten_ = Punten;
+    txtAntwoord->setAccessibleDescription(tekst);
+    Toegang::Meld(lblWoord, tekst);
+}
+
+QString frmHutsel::PuntenTekst() const
+{
+    return Punten == 1 ? QStringLiteral("Je hebt nu 1 punt.") : QStringLiteral("Je hebt nu %1 punten.").arg(Punten);
+}
+
 void frmHutsel::cmdControleer_Click()
 {
+    // Nothing keeps the focus while the answer is judged: otherwise it would jump to the next
+    // control (a toolbar icon), and a screen reader would name that before the verdict.
+    if (QWidget* w = focusWidget())
+        w->clearFocus();
     cmdControleer->setVisible(false);
     cmdControleer->setEnabled(false);
     txtAntwoord->setEnabled(false);
@@ -403,13 +427,15 @@ void frmHutsel::cmdControleer_Click()
     ++OefeningNr;
     ZetCaption(lblMaxScore, QString::number(OefeningNr));
 
-    if (txtAntwoord->text() == txtWoord->text()) {
+    if (txtAntwoord->text() == txtWoord) {
         if (chkGeluid->isChecked())
             SpeelGeluid(GeluidGoed);
         Punten = static_cast<qint16>(Punten + Niveau);
         ZetCaption(lblScore, QString::number(Punten));
+        Toegang::Meld(lblScore, PuntenTekst());
         imgControle->setVisible(true);
         imgControle->setPixmap(imgGoed->pixmap());
+        imgControle->setAccessibleName(imgGoed->accessibleName());
         Toolkit::MsgBox(QStringLiteral("Je hebt het WOORD JUIST ingetikt.") + kCrLf + kCrLf +
                             QStringLiteral("Probeer het volgende WOORD eens te vinden."),
                         QStringLiteral("PRIMA !"), Toolkit::Icoon::Informatie);
@@ -419,21 +445,23 @@ void frmHutsel::cmdControleer_Click()
         ZetCaption(lblScore, QString::number(Punten));
         imgControle->setVisible(true);
         imgControle->setPixmap(imgFout->pixmap());
+        imgControle->setAccessibleName(imgFout->accessibleName());
         Toolkit::MsgBox(QStringLiteral("Je hebt het WOORD NIET JUIST ingetikt.") + kCrLf + kCrLf +
-                            QStringLiteral("Het juiste WOORD was ") + txtWoord->text() + QStringLiteral(".") + kCrLf +
+                            QStringLiteral("Het juiste WOORD was ") + txtWoord + QStringLiteral(".") + kCrLf +
                             kCrLf + QStringLiteral("Probeer het volgende WOORD eens te vinden."),
                         QStringLiteral("OEPS ! FOUT !"), Toolkit::Icoon::Uitroep);
     }
 
-    if (txtAantalOef->text().toInt() != OefeningNr) {
+    if (txtAantalOef.toInt() != OefeningNr) {
         if (!VolgendeOefening())
             return;
     } else {
-        Toolkit::MsgBox(QStringLiteral("Je hebt ") + txtAantalOef->text() + QStringLiteral(" oefeningen gemaakt.") +
+        Toolkit::MsgBox(QStringLiteral("Je hebt ") + txtAantalOef + QStringLiteral(" oefeningen gemaakt.") +
                             kCrLf + kCrLf + QStringLiteral("Klik op 'Nog eens' of sluit af."),
                         QStringLiteral("EINDE VAN DE OEFENING !"), Toolkit::Icoon::Informatie);
         cmdOpnieuw->setVisible(true);
         cmdOpnieuw->setEnabled(true);
+        cmdOpnieuw->setFocus();
     }
 
     const ScoreRonde ronde; // holds the score file open and locked from the first read to the last

@@ -4,12 +4,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 class QCheckBox;
 class QFrame;
 class QGroupBox;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTimer;
@@ -38,12 +38,12 @@ public:
     KlikLabel* imgControle;
 
     QFrame* shp1;
-    KlikLabel* imgInfo;
-    KlikLabel* imgMuziek;
-    KlikLabel* imgMuziek2;
-    KlikLabel* imgHelp;
-    KlikLabel* imgInstellen;
-    KlikLabel* imgSluiten;
+    KlikKnop* imgInfo;
+    KlikKnop* imgMuziek;
+    KlikKnop* imgMuziek2;
+    KlikKnop* imgHelp;
+    KlikKnop* imgInstellen;
+    KlikKnop* imgSluiten;
 
     QGroupBox* fraInstellen2;
     QRadioButton* opt1;
@@ -61,16 +61,17 @@ public:
     QRadioButton* optMuziek[7];
     QPushButton* cmdMuziekKeuze;
 
-    QLineEdit* txtWoord;
-    QLineEdit* txtLetter[6];
-    QLineEdit* txtGetal[6];
-    QListWidget* lstGetallen;
-    QLineEdit* txtAantalOef;
     KlikLabel* imgGoed;
     KlikLabel* imgFout;
     QTimer* tmrTitel;
 
-    // State of the series.
+    // State of the series. All of it lives here, in plain fields, and none of it in hidden
+    // controls: a control is part of what assistive technology reads, and the word is the answer.
+    QString txtWoord;              // the word of the exercise
+    QString txtAantalOef = QStringLiteral("10"); // the series length, "10", "20" or "30"
+    QString txtLetter[6];          // the letters of the word, scrambled
+    QString txtGetal[6];           // the order the letters are drawn in
+    QStringList lstGetallen;       // the order as the numbers module handed it out
     qint16 Niveau = 0;
     qint16 Punten = 0;
     qint16 OefeningNr = 0;
@@ -101,6 +102,10 @@ private:
     void ToonOefening();
     bool VolgendeOefening();
     int GekozenLengte() const;
+    // What a screen reader says of the exercise on the screen, and of the score when it changed.
+    void MeldOefening();
+    QString PuntenTekst() const;
+    qint16 GemeldePunten_ = 0; // the score as the pupil last heard it
 
     void cmdStarten_Click();
     void cmdControleer_Click();

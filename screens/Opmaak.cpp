@@ -175,7 +175,7 @@ QWidget* Bouw(QWidget* scherm, const Besturing& b)
         break;
     }
     case Soort::Plaatje: {
-        auto* p = new KlikLabel(ouder);
+        auto* p = (b.stijl & Bedienbaar) ? new KlikKnop(ouder) : new KlikLabel(ouder);
         p->setScaledContents(b.stijl & Uitgerekt);
         p->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         if (b.stijl & Rand) {

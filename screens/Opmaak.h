@@ -34,6 +34,7 @@ enum Stijl : unsigned {
     Afbreken = 128,    // text wrapped within the control
     BlancoRegels = 256, // wrapped text in which each run of blanks ends the line: a caption whose
                         // blanks are there to put each sentence on a line of its own
+    Bedienbaar = 512,  // a picture that is a button for the keyboard too (KlikKnop)
 };
 
 constexpr unsigned kGeenKleur = 0xFFFFFFFFu;

@@ -5,6 +5,7 @@
 #include "app/Grenzen.h"
 #include "engine/RandomBron.h"
 #include "engine/modRandomGetallen.h"
+#include "screens/Toegang.h"
 #include "screens/X11Scherm.h"
 
 #include <QApplication>
@@ -15,7 +16,9 @@
 #include <QImageReader>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QScreen>
 #include <cstdio>
@@ -417,4 +420,78 @@ void KlikLabel::mouseReleaseEvent(QMouseEvent* e)
         return;
     }
     QLabel::mouseReleaseEvent(e);
+}
+
+KlikKnop::KlikKnop(QWidget* parent) : KlikLabel(parent)
+{
+    // The keyboard reaches it; the mouse does not take the focus from the answer box.
+    setFocusPolicy(Qt::TabFocus);
+    Toegang::KnopToegangAan();
+}
+
+void KlikKnop::Druk()
+{
+    if (isEnabled())
+        emit clicked();
+}
+
+void KlikKnop::keyPressEvent(QKeyEvent* e)
+{
+    switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Space:
+        if (e->modifiers() & ~Qt::KeypadModifier)
+            break;
+        e->accept();
+        Druk();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        // Along the row of knoppen beside it, as in a toolbar; at either end it stays.
+        const bool verder = e->key() == Qt::Key_Right || e->key() == Qt::Key_Down;
+        QWidget* w = this;
+        do
+            w = verder ? w->nextInFocusChain() : w->previousInFocusChain();
+        while (w != this && !(qobject_cast<KlikKnop*>(w) && w->parentWidget() == parentWidget() && w->isVisible() &&
+                              w->isEnabled()));
+        if (w != this) {
+            const bool buur = verder ? (w->x() > x()) : (w->x() < x());
+            if (buur)
+                w->setFocus(verder ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        }
+        e->accept();
+        return;
+    }
+    default:
+        break;
+    }
+    KlikLabel::keyPressEvent(e);
+}
+
+void KlikKnop::paintEvent(QPaintEvent* e)
+{
+    KlikLabel::paintEvent(e);
+    if (!hasFocus())
+        return;
+    QPainter p(this);
+    const int d = kFocusDikte;
+    p.fillRect(QRect(0, 0, width(), d), QColor::fromRgb(kFocusKleur));
+    p.fillRect(QRect(0, height() - d, width(), d), QColor::fromRgb(kFocusKleur));
+    p.fillRect(QRect(0, 0, d, height()), QColor::fromRgb(kFocusKleur));
+    p.fillRect(QRect(width() - d, 0, d, height()), QColor::fromRgb(kFocusKleur));
+}
+
+void KlikKnop::focusInEvent(QFocusEvent* e)
+{
+    KlikLabel::focusInEvent(e);
+    update();
+}
+
+void KlikKnop::focusOutEvent(QFocusEvent* e)
+{
+    KlikLabel::focusOutEvent(e);
+    update();
 }

@@ -183,3 +183,27 @@ protected:
 private:
     bool ingedrukt_ = false;
 };
+
+// A clickable picture that is a button for the keyboard and for assistive technology too (the
+// toolbar icons): Tab reaches it, the arrow keys move to the KlikKnop before or after it, Enter
+// and Space press it, and it paints a mark around itself while it has the focus. Assistive
+// technology sees a push button, named by its accessible name (else its tooltip), with a press
+// action. A mouse click presses it as before and gives it no focus.
+class KlikKnop final : public KlikLabel {
+    Q_OBJECT
+public:
+    explicit KlikKnop(QWidget* parent = nullptr);
+
+    // Presses it, as a click would; nothing happens when it is disabled.
+    void Druk();
+
+    // The colour and width (in logical pixels) of the focus mark.
+    static constexpr unsigned kFocusKleur = 0x000080;
+    static constexpr int kFocusDikte = 2;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};

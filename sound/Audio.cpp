@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QtEndian>
 
-
 #include <chrono>
 #include <climits>
 #include <condition_variable>
@@ -15,10 +14,13 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
 namespace {
+
+using Klok = std::chrono::steady_clock;
 
 constexpr int kFrequentie = 44100;
 constexpr int kKanalen = 2;
@@ -34,6 +36,17 @@ constexpr int kMuziekVolume = MIX_MAX_VOLUME / 2;
 // sound at a time.
 constexpr int kEffectKanaal = 0;
 
+// When the sound server goes away (it crashed, or the desktop restarts it), SDL goes on taking
+// our samples in silence. We then open the output afresh, on the worker thread so that a
+// server that hangs can never freeze the game, and no more often than this: each try while the
+// server is still down costs a connection and a reopen of the silent driver.
+constexpr auto kPauze = std::chrono::seconds(2);
+// How long an answer sound waits for a reopen it asked for, so that the first answer after the
+// server is back is heard; a server that takes longer costs that one sound, not the game.
+constexpr auto kWachtOpHeropenen = std::chrono::milliseconds(1500);
+// How long the user-interface thread waits for the output while the worker opens it afresh.
+constexpr auto kGeduld = std::chrono::milliseconds(500);
+
 // The SDL functions; only called once Audio::Open() has found them.
 const SdlBib& Sdl()
 {
@@ -44,6 +57,13 @@ struct Uitgang {
     bool open = false;
     bool onbruikbaar = false; // not even the dummy driver: stay silent until Sluit()
     bool midi = false;
+    // On SDL's silent dummy driver because no device took us: the effects are skipped, and the
+    // worker tries the real output again now and then.
+    bool stil = false;
+    SDL_AudioDeviceID apparaat = 0; // ours, to see it go; 0 when it could not be told
+    // The driver to ask for again after a loss: the desktop's sound server is the one to come
+    // back to, not whatever other driver happens to open while it is away.
+    QByteArray gewenst;
     Audio::Formaat formaat;
 };
 
@@ -53,6 +73,27 @@ Uitgang& U()
 {
     static Uitgang* u = new Uitgang;
     return *u;
+}
+
+// Opening and closing the mixer take it whole; everything else that calls into the mixer
+// shares it. Taken before the motor's lock, never after it.
+std::shared_timed_mutex& MixerSlot()
+{
+    static std::shared_timed_mutex* s = new std::shared_timed_mutex;
+    return *s;
+}
+
+// With the mixer held: our device was open and SDL has since lost it.
+bool Verloren()
+{
+    const Uitgang& u = U();
+    return u.open && u.apparaat != 0 && Sdl().SDL_GetAudioDeviceStatus(u.apparaat) == SDL_AUDIO_STOPPED;
+}
+
+// With the mixer held: the output is open but makes no sound, and opening it again may help.
+bool MoetHeropenen()
+{
+    return U().open && (U().stil || Verloren());
 }
 
 // ---- Effects -----------------------------------------------------------------------------
@@ -85,7 +126,8 @@ void SDLCALL KanaalKlaar(int kanaal)
 // ---- Music -------------------------------------------------------------------------------
 
 // Loading a tune builds a FluidSynth synthesizer with its SoundFont, which takes a tenth of a
-// second or more; a worker does it so that play returns at once.
+// second or more; a worker does it so that play returns at once. The same worker opens the
+// output afresh after a loss.
 struct Verzoek {
     quint64 nummer = 0;
     QByteArray midi;
@@ -103,7 +145,14 @@ struct Motor {
     std::optional<Verzoek> verzoek;  // the play that waits for its tune
     Mix_Music* huidig = nullptr;     // the tune handed to the mixer last
     const MuziekSpeler* eigenaar = nullptr;
+    std::optional<Verzoek> huidigVerzoek; // what huidig was asked for with
+    // The tune that was playing when the output was lost: it plays again, from its beginning
+    // and as many times as it was asked for, as soon as there is sound again.
+    std::optional<Verzoek> wachtend;
     std::vector<Mix_Music*> afval;   // tunes to free, on the worker
+    bool heropenen = false;          // the worker is asked to open the output afresh
+    quint64 pogingen = 0;            // reopens done, for whoever waits for one
+    Klok::time_point volgendePoging{};
 };
 
 Motor& M()
@@ -112,7 +161,16 @@ Motor& M()
     return *m;
 }
 
+void Werk();
+
 // With the motor locked.
+void StartWerker(Motor& m)
+{
+    if (!m.draad.joinable())
+        m.draad = std::thread(Werk);
+}
+
+// With the mixer held and the motor locked.
 void LegHuidigeStil(Motor& m)
 {
     if (!m.huidig)
@@ -121,6 +179,77 @@ void LegHuidigeStil(Motor& m)
     m.afval.push_back(m.huidig);
     m.huidig = nullptr;
     m.eigenaar = nullptr;
+    m.huidigVerzoek.reset();
+}
+
+// Asks the worker to open the output afresh, unless a try was made too short a while ago.
+// The number of the try to wait for; 0 when none is due.
+quint64 VraagHeropenen()
+{
+    Motor& m = M();
+    std::lock_guard slot(m.m);
+    if (!m.heropenen) {
+        if (Klok::now() < m.volgendePoging)
+            return 0;
+        m.heropenen = true;
+        StartWerker(m);
+    }
+    m.cv.notify_all();
+    return m.pogingen + 1;
+}
+
+// The worker's check, every kPauze while music is on: without it the music would wait for
+// the next answer sound to bring the output back.
+bool WachtHeropenen()
+{
+    std::shared_lock mixer(MixerSlot(), std::defer_lock);
+    return mixer.try_lock_for(kGeduld) && MoetHeropenen();
+}
+
+bool OpenMixer(const QByteArray& stuurprogramma);
+void SluitMixer();
+
+// On the worker: closes the lost output and opens it again, on the driver that was lost (or
+// SDL's choice when there never was one), else on the silent driver.
+void Heropen()
+{
+    Motor& m = M();
+    {
+        std::unique_lock mixer(MixerSlot());
+        Uitgang& u = U();
+        if (MoetHeropenen()) {
+            {
+                // The tune that was on moves aside at once, so that the player goes on
+                // counting it as playing while the output is away.
+                std::lock_guard slot(m.m);
+                if (!m.wachtend && m.huidig && m.eigenaar && m.huidigVerzoek && Sdl().Mix_PlayingMusic())
+                    m.wachtend = m.huidigVerzoek;
+                LegHuidigeStil(m);
+                for (Mix_Music* muziek : m.afval)
+                    Sdl().Mix_FreeMusic(muziek);
+                m.afval.clear();
+            }
+            const QByteArray stuur = u.gewenst;
+            SluitMixer();
+            if (!OpenMixer(stuur))
+                u.onbruikbaar = true;
+            std::lock_guard slot(m.m);
+            if (!u.open) {
+                m.wachtend.reset();
+            } else if (m.wachtend && !u.stil) {
+                if (!m.verzoek) {
+                    m.verzoek = *m.wachtend;
+                    m.verzoek->nummer = ++m.volgnummer;
+                }
+                m.wachtend.reset();
+            }
+        }
+    }
+    std::lock_guard slot(m.m);
+    m.heropenen = false;
+    ++m.pogingen;
+    m.volgendePoging = Klok::now() + kPauze;
+    m.cv.notify_all();
 }
 
 void Werk()
@@ -128,27 +257,55 @@ void Werk()
     Motor& m = M();
     std::unique_lock slot(m.m);
     for (;;) {
-        m.cv.wait(slot, [&] {
-            return m.stoppen || !m.afval.empty() || (m.verzoek && m.verzoek->nummer != m.inBehandeling);
-        });
+        const auto werk = [&] {
+            return m.stoppen || m.heropenen || !m.afval.empty()
+                || (m.verzoek && m.verzoek->nummer != m.inBehandeling);
+        };
+        if (m.huidig || m.wachtend) {
+            if (!m.cv.wait_for(slot, kPauze, werk)) {
+                if (Klok::now() < m.volgendePoging)
+                    continue;
+                slot.unlock();
+                const bool nodig = WachtHeropenen();
+                slot.lock();
+                if (!nodig)
+                    continue;
+                m.heropenen = true;
+            }
+        } else {
+            m.cv.wait(slot, werk);
+        }
+        if (m.stoppen)
+            return;
+        if (m.heropenen) {
+            slot.unlock();
+            Heropen();
+            slot.lock();
+            continue;
+        }
         if (!m.afval.empty()) {
             std::vector<Mix_Music*> weg;
             weg.swap(m.afval);
             slot.unlock();
-            for (Mix_Music* muziek : weg)
-                Sdl().Mix_FreeMusic(muziek);
+            {
+                std::shared_lock mixer(MixerSlot());
+                for (Mix_Music* muziek : weg)
+                    Sdl().Mix_FreeMusic(muziek);
+            }
             slot.lock();
             continue;
         }
-        if (m.stoppen)
-            return;
 
         const Verzoek v = *m.verzoek;
         m.inBehandeling = v.nummer;
         slot.unlock();
-        // FluidSynth copies the song while loading, so the bytes need only live until then.
-        SDL_RWops* rw = Sdl().SDL_RWFromConstMem(v.midi.constData(), static_cast<int>(v.midi.size()));
-        Mix_Music* nieuw = rw ? Sdl().Mix_LoadMUSType_RW(rw, MUS_MID, SDL_TRUE) : nullptr;
+        std::shared_lock mixer(MixerSlot());
+        Mix_Music* nieuw = nullptr;
+        if (U().open) {
+            // FluidSynth copies the song while loading, so the bytes need only live until then.
+            SDL_RWops* rw = Sdl().SDL_RWFromConstMem(v.midi.constData(), static_cast<int>(v.midi.size()));
+            nieuw = rw ? Sdl().Mix_LoadMUSType_RW(rw, MUS_MID, SDL_TRUE) : nullptr;
+        }
         slot.lock();
         m.inBehandeling = 0;
 
@@ -165,6 +322,7 @@ void Werk()
         if (nieuw && Sdl().Mix_PlayMusic(nieuw, v.keer) == 0) {
             m.huidig = nieuw;
             m.eigenaar = v.speler;
+            m.huidigVerzoek = v;
         } else if (nieuw) {
             m.afval.push_back(nieuw);
         }
@@ -175,11 +333,21 @@ void StopVan(const MuziekSpeler* speler)
 {
     Motor& m = M();
     {
+        // While the worker opens the output afresh, the mixer is not ours to halt: giving up
+        // the claim is enough, since the reopen then leaves the tune stopped.
+        std::shared_lock mixer(MixerSlot(), std::try_to_lock);
+        const bool kan = mixer.owns_lock();
         std::lock_guard slot(m.m);
         if (m.verzoek && m.verzoek->speler == speler)
             m.verzoek.reset();
-        if (m.eigenaar == speler)
-            LegHuidigeStil(m);
+        if (m.wachtend && m.wachtend->speler == speler)
+            m.wachtend.reset();
+        if (m.eigenaar == speler) {
+            if (kan)
+                LegHuidigeStil(m);
+            else
+                m.eigenaar = nullptr;
+        }
     }
     m.cv.notify_all();
 }
@@ -340,6 +508,7 @@ QByteArray LeesMidi(const QString& pad)
     return IsMidi(inhoud) ? inhoud : QByteArray();
 }
 
+
 // ---- The output ----------------------------------------------------------------------------
 
 bool OpenUitgang()
@@ -358,6 +527,72 @@ bool OpenUitgang()
         return false;
     }
     return true;
+}
+
+// SDL_mixer keeps the number of the device it opened to itself; it is the one device of this
+// program that plays.
+SDL_AudioDeviceID OnsApparaat()
+{
+    for (SDL_AudioDeviceID id = 1; id <= 64; ++id)
+        if (Sdl().SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING)
+            return id;
+    return 0;
+}
+
+// With the mixer held whole. An empty driver name leaves the choice to SDL (and to
+// SDL_AUDIODRIVER).
+bool OpenMixer(const QByteArray& stuurprogramma)
+{
+    Uitgang& u = U();
+    // Audio only: SDL must leave Qt's signals and events alone.
+    Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // A dummy from an earlier opening must not stick: the device may be back.
+    if (stuurprogramma.isEmpty())
+        Sdl().SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+    else
+        Sdl().SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, stuurprogramma.constData(), SDL_HINT_OVERRIDE);
+    bool stil = false;
+    if (!OpenUitgang()) {
+        // No device: play on into SDL's dummy driver, which takes the samples in real time and
+        // makes no sound. It overrides SDL_AUDIODRIVER from the environment.
+        Sdl().SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
+        if (!OpenUitgang())
+            return false;
+        stil = true;
+    }
+
+    int frequentie = 0;
+    Uint16 formaat = 0;
+    int kanalen = 0;
+    Sdl().Mix_QuerySpec(&frequentie, &formaat, &kanalen);
+    const char* stuur = Sdl().SDL_GetCurrentAudioDriver();
+    u.formaat = {frequentie, formaat, kanalen, kBufferFrames, QString::fromUtf8(stuur ? stuur : "")};
+    Sdl().Mix_VolumeMusic(kMuziekVolume);
+    Sdl().Mix_ReserveChannels(kEffectKanaal + 1);
+    Sdl().Mix_ChannelFinished(&KanaalKlaar);
+    u.apparaat = OnsApparaat();
+    u.stil = stil;
+    if (!stil)
+        u.gewenst = QByteArray(stuur ? stuur : "");
+    u.open = true;
+    return true;
+}
+
+// With the mixer held whole; the music is already off the mixer.
+void SluitMixer()
+{
+    Uitgang& u = U();
+    if (u.open) {
+        Sdl().Mix_HaltChannel(-1);
+        Sdl().Mix_ChannelFinished(nullptr);
+        Sdl().Mix_CloseAudio();
+        Sdl().Mix_Quit();
+        Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    u.open = false;
+    u.stil = false;
+    u.apparaat = 0;
+    u.formaat = {};
 }
 
 void SluitBijEinde()
@@ -385,47 +620,42 @@ namespace Audio {
 
 bool Open()
 {
+    {
+        std::shared_lock mixer(MixerSlot(), std::defer_lock);
+        // Held whole by another thread only while the worker opens a lost output afresh.
+        if (!mixer.try_lock_for(kGeduld))
+            return true;
+        if (U().open)
+            return true;
+        if (U().onbruikbaar)
+            return false;
+    }
+    std::unique_lock mixer(MixerSlot(), std::defer_lock);
+    if (!mixer.try_lock_for(kGeduld))
+        return true;
     Uitgang& u = U();
     if (u.open)
         return true;
     if (u.onbruikbaar)
         return false;
-    if (!LaadSdl()) {
+    if (!LaadSdl() || !OpenMixer(QByteArray())) {
         u.onbruikbaar = true;
         return false;
     }
-
-    // Audio only: SDL must leave Qt's signals and events alone.
-    Sdl().SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // A dummy from an earlier opening must not stick: the device may be back.
-    Sdl().SDL_ResetHint(SDL_HINT_AUDIODRIVER);
-    if (!OpenUitgang()) {
-        // No device: play on into SDL's dummy driver, which takes the samples in real time and
-        // makes no sound. It overrides SDL_AUDIODRIVER from the environment.
-        Sdl().SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "dummy", SDL_HINT_OVERRIDE);
-        if (!OpenUitgang()) {
-            u.onbruikbaar = true;
-            return false;
-        }
+    {
+        // No sooner try the real output again than the pause after a failed try.
+        Motor& m = M();
+        std::lock_guard slot(m.m);
+        m.volgendePoging = Klok::now() + kPauze;
     }
-
-    int frequentie = 0;
-    Uint16 formaat = 0;
-    int kanalen = 0;
-    Sdl().Mix_QuerySpec(&frequentie, &formaat, &kanalen);
-    const char* stuur = Sdl().SDL_GetCurrentAudioDriver();
-    u.formaat = {frequentie, formaat, kanalen, kBufferFrames, QString::fromUtf8(stuur ? stuur : "")};
-    Sdl().Mix_VolumeMusic(kMuziekVolume);
-    Sdl().Mix_ReserveChannels(kEffectKanaal + 1);
-    Sdl().Mix_ChannelFinished(&KanaalKlaar);
-    u.open = true;
     RegistreerEinde();
     return true;
 }
 
 bool IsOpen()
 {
-    return U().open;
+    std::shared_lock mixer(MixerSlot(), std::defer_lock);
+    return mixer.try_lock_for(kGeduld) && U().open;
 }
 
 void Sluit()
@@ -438,37 +668,59 @@ void Sluit()
     m.cv.notify_all();
     if (m.draad.joinable())
         m.draad.join();
+
+    std::unique_lock mixer(MixerSlot());
     {
         std::lock_guard slot(m.m);
         m.stoppen = false;
         m.verzoek.reset();
+        m.wachtend.reset();
         m.inBehandeling = 0;
-        LegHuidigeStil(m);
-        for (Mix_Music* muziek : m.afval)
-            Sdl().Mix_FreeMusic(muziek);
+        m.heropenen = false;
+        m.volgendePoging = {};
+        if (U().open) {
+            LegHuidigeStil(m);
+            for (Mix_Music* muziek : m.afval)
+                Sdl().Mix_FreeMusic(muziek);
+        }
         m.afval.clear();
     }
-
-    Uitgang& u = U();
-    if (u.open) {
-        Sdl().Mix_HaltChannel(-1);
-        Sdl().Mix_ChannelFinished(nullptr);
-        Sdl().Mix_CloseAudio();
-        Sdl().Mix_Quit();
-        Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    }
-    u = Uitgang{};
+    SluitMixer();
+    U() = Uitgang{};
 }
 
 Formaat HuidigFormaat()
 {
-    return U().formaat;
+    std::shared_lock mixer(MixerSlot(), std::defer_lock);
+    return mixer.try_lock_for(kGeduld) ? U().formaat : Formaat{};
 }
 
 void SpeelEffect(const QByteArray& wav)
 {
     if (wav.isEmpty() || wav.size() > INT_MAX || !Open())
         return;
+
+    bool heropenen = false;
+    {
+        std::shared_lock mixer(MixerSlot(), std::defer_lock);
+        if (!mixer.try_lock_for(kGeduld))
+            return;
+        heropenen = MoetHeropenen();
+    }
+    if (heropenen) {
+        // The answer waits a moment for the output to come back, then goes on, heard or not.
+        if (const quint64 poging = VraagHeropenen()) {
+            Motor& m = M();
+            std::unique_lock slot(m.m);
+            m.cv.wait_for(slot, kWachtOpHeropenen, [&] { return m.pogingen >= poging; });
+        }
+    }
+
+    std::shared_lock mixer(MixerSlot(), std::defer_lock);
+    // While no device plays, an answer sound would only cost the pupil its length in silence.
+    if (!mixer.try_lock_for(kGeduld) || !U().open || U().stil || Verloren())
+        return;
+
     SDL_RWops* rw = Sdl().SDL_RWFromConstMem(wav.constData(), static_cast<int>(wav.size()));
     if (!rw)
         return;
@@ -542,10 +794,17 @@ void MuziekSpeler::ZetAantalKeer(int keer)
 int MuziekSpeler::Toestand() const
 {
     Motor& m = M();
+    // Never waits: while the worker holds the mixer to reopen it, the tune is in `wachtend`.
+    std::shared_lock mixer(MixerSlot(), std::try_to_lock);
+    const bool kan = mixer.owns_lock();
     std::lock_guard slot(m.m);
     if (m.verzoek && m.verzoek->speler == this)
         return kSpeelt;
-    if (m.huidig && m.eigenaar == this && Sdl().Mix_PlayingMusic())
+    // Music that waits for the sound to come back is on, as far as the pupil is concerned: the
+    // toggle switches it off.
+    if (m.wachtend && m.wachtend->speler == this)
+        return kSpeelt;
+    if (kan && m.huidig && m.eigenaar == this && Sdl().Mix_PlayingMusic())
         return kSpeelt;
     return kGestopt;
 }
@@ -555,15 +814,32 @@ void MuziekSpeler::Speel()
     // SDL_mixer's FluidSynth player resumes a halted tune where it stopped, so every play
     // starts from a freshly loaded copy.
     const QByteArray midi = LeesMidi(bestand_);
-    if (midi.isEmpty() || !Audio::Open() || !U().midi) {
+    if (midi.isEmpty() || !Audio::Open()) {
         StopVan(this);
         return;
     }
+    // While the worker reopens the output, the tune is handed to it all the same.
+    bool midiKan = true;
+    bool heropenen = false;
+    {
+        std::shared_lock mixer(MixerSlot(), std::defer_lock);
+        if (mixer.try_lock_for(kGeduld)) {
+            midiKan = U().midi;
+            heropenen = MoetHeropenen();
+        }
+    }
+    if (!midiKan) {
+        StopVan(this);
+        return;
+    }
+    if (heropenen)
+        VraagHeropenen();
     Motor& m = M();
     {
         std::lock_guard slot(m.m);
-        if (!m.draad.joinable())
-            m.draad = std::thread(Werk);
+        StartWerker(m);
+        // A new play takes the place of a tune that waited for the sound to come back.
+        m.wachtend.reset();
         // Mix_PlayMusic counts 0 as once, like 1.
         m.verzoek = Verzoek{++m.volgnummer, midi, qMax(1, aantalKeer_), this};
     }

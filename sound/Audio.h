@@ -1,7 +1,9 @@
 #pragma once
 // Our one door to the sound hardware: a single mixed output for the effects and the music,
 // opened on first use so that the program starts fast. When no sound device can be opened the
-// output runs on SDL's silent dummy driver, so the game goes on without ever knowing.
+// output runs on SDL's silent dummy driver, so the game goes on without ever knowing. When the
+// sound server goes away and comes back (a crash, a restart of the desktop's sound), the output
+// is opened afresh: by the next answer sound, or within seconds by itself while music is on.
 #include <QByteArray>
 #include <QObject>
 #include <QString>
@@ -28,7 +30,8 @@ struct Formaat {
 Formaat HuidigFormaat();
 
 // Plays a WAV image held in memory on the user-interface thread and returns when its last
-// sample has left for the speaker. An image that cannot be played is silent.
+// sample has left for the speaker. An image that cannot be played is silent, and so is every
+// sound while no device plays: it then returns at once.
 void SpeelEffect(const QByteArray& wav);
 
 } // namespace Audio
@@ -49,7 +52,9 @@ public:
     // How many times in a row each later play plays the file.
     void ZetAantalKeer(int keer);
     // kSpeelt from play until the last time through has ended, kGestopt otherwise. A tune that
-    // is missing or is no MIDI file is never played, so the player stays stopped.
+    // is missing or is no MIDI file is never played, so the player stays stopped. A tune that
+    // was playing when the sound server went away counts as playing until it is stopped; it
+    // starts again from its beginning, as many times as it was asked for, when sound is back.
     int Toestand() const;
     // Plays the file from its beginning, in place of whatever this player was playing.
     void Speel();

@@ -13,6 +13,7 @@
     X(SDL_ResetHint)           \
     X(SDL_SetHintWithPriority) \
     X(SDL_GetCurrentAudioDriver) \
+    X(SDL_GetAudioDeviceStatus) \
     X(SDL_RWFromConstMem)
 
 #define HUTSEL_MIX_FUNCTIES(X) \

@@ -227,7 +227,7 @@ private slots:
         QCOMPARE(SpelerNaam, QStringLiteral("vriendje"));
         frmHutsel& f = frmHutsel::Get();
         QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
-        f.txtAntwoord->setText(f.txtWoord->text());
+        f.txtAntwoord->setText(f.txtWoord);
         QTest::mouseClick(f.cmdControleer, Qt::LeftButton);
         QFile scores(o.ProgrammaMap() + QStringLiteral("/Data/scores1.dat"));
         QVERIFY(scores.open(QIODevice::ReadOnly));

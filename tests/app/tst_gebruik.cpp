@@ -52,7 +52,7 @@ private slots:
         QTest::mouseClick(f.cmdInstellen, Qt::LeftButton);
         QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
         for (const bool goed : {true, false, true}) {
-            f.txtAntwoord->setText(goed ? f.txtWoord->text() : QStringLiteral("xxxxx"));
+            f.txtAntwoord->setText(goed ? f.txtWoord : QStringLiteral("xxxxx"));
             QTest::mouseClick(f.cmdControleer, Qt::LeftButton);
         }
         f.txtAntwoord->setText(QStringLiteral("vi"));
@@ -80,11 +80,11 @@ private slots:
         QCOMPARE(f.lblScore->text(), QStringLiteral("4"));
         QCOMPARE(f.lblMaxScore->text(), QStringLiteral("3"));
         QVERIFY(f.opt2->isChecked() && f.opt8->isChecked() && !f.chkGeluid->isChecked());
-        QCOMPARE(f.txtAantalOef->text(), QStringLiteral("20"));
+        QCOMPARE(f.txtAantalOef, QStringLiteral("20"));
         QVERIFY(f.cmdControleer->isVisible() && f.cmdControleer->isEnabled());
 
         // The series simply goes on.
-        f.txtAntwoord->setText(f.txtWoord->text());
+        f.txtAntwoord->setText(f.txtWoord);
         QTest::mouseClick(f.cmdControleer, Qt::LeftButton);
         QCOMPARE(f.Punten, qint16(6));
         QCOMPARE(f.OefeningNr, qint16(4));

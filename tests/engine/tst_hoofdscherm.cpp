@@ -97,15 +97,6 @@ private slots:
             rij(naam.constData(), 120, muziek[i].boven, muziek[i].breedte, 345, 0x000000, 0xFFFFC0, 12, false, false, true, muziek[i].tekst);
         }
         rij("cmdMuziekKeuze", 720, 3000, 855, 375, kGeen, kGeen, 0, false, false, true, "O.K.");
-        rij("txtWoord", 4200, 9000, 855, 285, kGeen, kGeen, 0, false, false, false, "");
-        for (int i = 0; i < 6; ++i) {
-            const QByteArray l = QStringLiteral("txtLetter(%1)").arg(i).toLatin1();
-            rij(l.constData(), 6840 + 360 * i, 9000, 255, 360, 0x000000, kGeen, 9.75, false, false, false, "");
-            const QByteArray g = QStringLiteral("txtGetal(%1)").arg(i).toLatin1();
-            rij(g.constData(), 6240, 9000 + 360 * i, 375, 285, kGeen, kGeen, 0, false, false, false, "");
-        }
-        rij("lstGetallen", 5160, 9000, 735, 2985, kGeen, kGeen, 0, false, false, false, "");
-        rij("txtAantalOef", 3000, 9000, 375, 285, kGeen, kGeen, 0, false, false, false, "10");
         rij("imgGoed", 1440, 8880, 480, 480, kGeen, kGeen, 0, false, false, false, "");
         rij("imgFout", 840, 8880, 480, 480, kGeen, kGeen, 0, false, false, false, "");
     }

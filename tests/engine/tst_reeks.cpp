@@ -62,9 +62,9 @@ private slots:
         QVERIFY(!f.cmdStarten->isVisible());
         QCOMPARE(f.lblMaxScore->text(), QStringLiteral("0"));
         for (int i = 1; i <= 10; ++i) {
-            QCOMPARE(f.txtWoord->text().size(), 6);
-            QVERIFY(f.lblWoord->text() != f.txtWoord->text());
-            Antwoord(f, f.txtWoord->text());
+            QCOMPARE(f.txtWoord.size(), 6);
+            QVERIFY(f.lblWoord->text() != f.txtWoord);
+            Antwoord(f, f.txtWoord);
             QCOMPARE(f.lblMaxScore->text(), QString::number(i));
             QCOMPARE(f.lblScore->text(), QString::number(3 * i));
         }
@@ -108,7 +108,7 @@ private slots:
         frmHutsel& f = frmHutsel::Get();
         f.Toon();
         QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
-        QCOMPARE(f.txtWoord->text(), QStringLiteral("b001"));
+        QCOMPARE(f.txtWoord, QStringLiteral("b001"));
         Antwoord(f, antwoord);
         QCOMPARE(f.Punten, qint16(0));
         QCOMPARE(f.lblScore->text(), QStringLiteral("0"));
@@ -144,7 +144,7 @@ private slots:
         frmHutsel& f = frmHutsel::Get();
         f.Toon();
         QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
-        QCOMPARE(f.txtWoord->text(), QStringLiteral("b00 "));
+        QCOMPARE(f.txtWoord, QStringLiteral("b00 "));
         Antwoord(f, antwoord);
         QCOMPARE(o.dialogen.Titels(), QStringList{goed ? QStringLiteral("PRIMA !") : QStringLiteral("OEPS ! FOUT !")});
         QCOMPARE(f.Punten, qint16(goed ? 1 : 0));
@@ -172,7 +172,7 @@ private slots:
             zichtbaar = f.imgControle->isVisible();
             getoond = f.imgControle->grab().toImage();
         };
-        Antwoord(f, goed ? f.txtWoord->text() : QStringLiteral("x"));
+        Antwoord(f, goed ? f.txtWoord : QStringLiteral("x"));
         QVERIFY(zichtbaar);
         // What the control shows is the mark, drawn to its size over the screen's grey: much
         // closer to it than to the other mark.
@@ -197,7 +197,7 @@ private slots:
         f.Toon();
         QCOMPARE(f.Niveau, qint16(1));
         QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
-        QCOMPARE(f.txtWoord->text().size(), 4);
+        QCOMPARE(f.txtWoord.size(), 4);
 
         // The panel opens over a series that goes on.
         QTest::mouseClick(f.imgInstellen, Qt::LeftButton);
@@ -208,13 +208,13 @@ private slots:
         QTest::mouseClick(f.opt3, Qt::LeftButton);
         QVERIFY(f.opt3->isChecked() && !f.opt1->isChecked());
         QVERIFY(f.opt7->isChecked()); // another frame's group is untouched
-        Antwoord(f, f.txtWoord->text());
+        Antwoord(f, f.txtWoord);
         QCOMPARE(f.Punten, qint16(1));
-        QCOMPARE(f.txtWoord->text().size(), 6);
+        QCOMPARE(f.txtWoord.size(), 6);
 
         // Number of exercises: nothing until the panel closes.
         QTest::mouseClick(f.opt9, Qt::LeftButton);
-        QCOMPARE(f.txtAantalOef->text(), QStringLiteral("10"));
+        QCOMPARE(f.txtAantalOef, QStringLiteral("10"));
 
         // Sound off takes effect at once and leaves the panel open.
         QTest::mouseClick(f.chkGeluid, Qt::LeftButton);
@@ -224,7 +224,7 @@ private slots:
         // "Sluiten" drops the series and starts a new one at the new settings.
         QTest::mouseClick(f.cmdInstellen, Qt::LeftButton);
         QVERIFY(!f.fraInstellen->isVisible() && !f.fraInstellen2->isVisible() && !f.fraInstellen3->isVisible());
-        QCOMPARE(f.txtAantalOef->text(), QStringLiteral("30"));
+        QCOMPARE(f.txtAantalOef, QStringLiteral("30"));
         QCOMPARE(f.Niveau, qint16(3));
         QCOMPARE(f.Punten, qint16(0));
         QCOMPARE(f.OefeningNr, qint16(0));
@@ -247,7 +247,7 @@ private slots:
         f.Toon();
         QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
         QCOMPARE(f.RegelNr, 2);
-        QCOMPARE(f.txtWoord->text(), QStringLiteral("roos"));
+        QCOMPARE(f.txtWoord, QStringLiteral("roos"));
         QCOMPARE(f.lblWoord->text(), QStringLiteral("osro"));
         QCOMPARE(o.random.getrokken, 5);
     }

@@ -82,7 +82,7 @@ frmHutsel& StartReeks(const Omgeving& o)
 
 void Antwoord(frmHutsel& f, bool goed)
 {
-    f.txtAntwoord->setText(goed ? f.txtWoord->text() : QStringLiteral("x"));
+    f.txtAntwoord->setText(goed ? f.txtWoord : QStringLiteral("x"));
     QTest::mouseClick(f.cmdControleer, Qt::LeftButton);
 }
 

@@ -36,7 +36,7 @@ void ZetSpelKlaar(Omgeving& o, bool metGeluiden)
 
 void Beoordeel(frmHutsel& f, bool goed)
 {
-    f.txtAntwoord->setText(goed ? f.txtWoord->text() : QStringLiteral("zzzz"));
+    f.txtAntwoord->setText(goed ? f.txtWoord : QStringLiteral("zzzz"));
     QTest::mouseClick(f.cmdControleer, Qt::LeftButton);
 }
 
@@ -213,7 +213,7 @@ private slots:
     }
 
     // Without a usable device the output falls back to the silent dummy driver: the answer is
-    // judged, the sound "plays" in real time, the music starts, and nobody is told.
+    // judged without waiting for a sound nobody hears, the music starts, and nobody is told.
     void geenApparaat_data()
     {
         QTest::addColumn<QByteArray>("stuurprogramma");

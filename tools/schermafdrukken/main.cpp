@@ -67,7 +67,7 @@ int main(int argc, char* argv[])
     LaatZien();
     QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
     // Halfway through typing the answer: the first two letters of the word.
-    QTest::keyClicks(f.txtAntwoord, f.txtWoord->text().left(2));
+    QTest::keyClicks(f.txtAntwoord, f.txtWoord.left(2));
     LaatZien();
     if (heelScherm) {
         const QPixmap scherm = f.screen()->grabWindow(0);
