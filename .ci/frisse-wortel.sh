@@ -1,21 +1,25 @@
 #!/usr/bin/env bash
-# Builds, packages and installs Hutsel in minimal Debian 12 roots, as a new machine would:
+# Builds, packages and installs Hutsel in minimal Debian roots, as a new machine would, on each
+# release the game is made for (Debian 12 "bookworm" and Debian 13 "trixie"):
 #   A  the README's test command in a clean clone of the commit under test;
 #   B  the Debian package built with only its Build-Depends installed, then lintian and the
 #      validators of the menu entry and the AppStream metadata;
 #   C  the package installed in a second root with apt, the installed game started by an ordinary
 #      user, and the shared top 10 played into by two users.
-# Each stage starts from a fresh copy of one base root made by debootstrap. The base root and
-# the downloaded packages are kept in $HUTSEL_CI_CACHE between runs.
+# Each stage starts from a fresh copy of the release's base root made by debootstrap. The base
+# roots (one per release) and the downloaded packages are kept in $HUTSEL_CI_CACHE between runs.
 #
-#   bash .ci/frisse-wortel.sh [A] [B] [C]      (no stage named: all three, in this order)
+#   bash .ci/frisse-wortel.sh [bookworm] [trixie] [A] [B] [C]
+#
+# No release named: both, bookworm first; no stage named: all three, in this order. Each named
+# release runs each named stage, e.g. `bash .ci/frisse-wortel.sh trixie B C`.
 #
 # Needs root, debootstrap and git. Environment:
 #   HUTSEL_CI_CACHE   where the base root and the packages are kept (/var/cache/hutsel-ci)
 #   HUTSEL_CI_MIRROR  the Debian mirror (http://deb.debian.org/debian)
 #   HUTSEL_CI_COMMIT  the commit to test (HEAD of this repository)
-#   HUTSEL_CI_UIT     where the package and the logs of failed tests are left (a new folder
-#                     under /var/tmp)
+#   HUTSEL_CI_UIT     where the packages and the logs are left, in a folder per release (a new
+#                     folder under /var/tmp)
 #   HUTSEL_CI_HOUD    when set, the roots are kept (unmounted) to look into afterwards
 set -euo pipefail
 # The braces make bash read the whole script before it runs any of it, so that editing the file
@@ -24,20 +28,28 @@ set -euo pipefail
 bron=$(cd "$(dirname "$0")/.." && pwd)
 cache=${HUTSEL_CI_CACHE:-/var/cache/hutsel-ci}
 mirror=${HUTSEL_CI_MIRROR:-http://deb.debian.org/debian}
-suite=bookworm
+# The releases, oldest first, with the names the messages give them.
+alle_suites=(bookworm trixie)
+declare -A uitgave=([bookworm]="Debian 12" [trixie]="Debian 13")
 commit=$(git -C "$bron" rev-parse "${HUTSEL_CI_COMMIT:-HEAD}")
 # A base root older than this is made anew, so the stages do not spend their time on upgrades.
 basis_dagen=14
 
-stages=("$@")
-[ ${#stages[@]} -gt 0 ] || stages=(A B C)
-for s in "${stages[@]}"; do
-  case "$s" in A|B|C) ;; *) echo "usage: bash .ci/frisse-wortel.sh [A] [B] [C]" >&2; exit 2 ;; esac
+stages=()
+suites=()
+for s in "$@"; do
+  case "$s" in
+    A|B|C) stages+=("$s") ;;
+    bookworm|trixie) suites+=("$s") ;;
+    *) echo "usage: bash .ci/frisse-wortel.sh [bookworm] [trixie] [A] [B] [C]" >&2; exit 2 ;;
+  esac
 done
+[ ${#stages[@]} -gt 0 ] || stages=(A B C)
+[ ${#suites[@]} -gt 0 ] || suites=("${alle_suites[@]}")
 
 faal() { echo "frisse-wortel: $*" >&2; exit 1; }
 [ "$(id -u)" -eq 0 ] || faal "needs root (debootstrap, chroot and mounts)"
-command -v debootstrap >/dev/null || faal "needs debootstrap (apt-get install debootstrap)"
+command -v debootstrap >/dev/null || faal "needs debootstrap (apt-get install debootstrap debian-archive-keyring)"
 command -v git >/dev/null || faal "needs git"
 
 # ---------------------------------------------------------------------------------------------
@@ -58,7 +70,9 @@ registry_bereikbaar() {
   echo "  The fresh-root stages install every package from it, so they cannot run." >&2
   exit 1
 }
-registry_bereikbaar
+for suite in "${suites[@]}"; do
+  registry_bereikbaar
+done
 
 mkdir -p "$cache/archives/partial"
 # One run at a time per machine: the base root and the package cache are shared.
@@ -68,18 +82,19 @@ if ! flock -n 9; then
   flock 9
 fi
 
-uit=${HUTSEL_CI_UIT:-$(mktemp -d /var/tmp/hutsel-ci-uit.XXXXXX)}
-mkdir -p "$uit"
+uit_alle=${HUTSEL_CI_UIT:-$(mktemp -d /var/tmp/hutsel-ci-uit.XXXXXX)}
+mkdir -p "$uit_alle"
 
 # ---------------------------------------------------------------------------------------------
-# The base root: debootstrap's minimal Debian 12, with the updates and security suites, and a
-# policy that keeps installed services from starting inside the chroot.
-basis=$cache/$suite-minbase.tar
+# The base root of $suite: debootstrap's minimal root, with the updates and security suites, and
+# a policy that keeps installed services from starting inside the chroot.
 maak_basis() {
   local r
   r=$(mktemp -d /var/tmp/hutsel-basis.XXXXXX)
   echo "Making the base root with debootstrap ($suite, minbase, $mirror) ..."
-  if ! debootstrap --variant=minbase --cache-dir="$cache/archives" "$suite" "$r" "$mirror" \
+  # The host's archive keyring checks every release up to the next one (debian-archive-keyring
+  # of Debian 12 holds the keys of Debian 13), whichever release the host itself runs.
+  if ! debootstrap --variant=minbase --keyring="$sleutelring" --cache-dir="$cache/archives" "$suite" "$r" "$mirror" \
        >"$uit/debootstrap.log" 2>&1; then
     tail -20 "$uit/debootstrap.log" >&2
     rm -rf "$r"
@@ -100,11 +115,8 @@ EOF
   mv "$basis.nieuw" "$basis"
   rm -rf "$r"
 }
-if [ ! -f "$basis" ] || [ -n "$(find "$basis" -mtime +$basis_dagen)" ]; then
-  t0=$SECONDS
-  maak_basis
-  echo "base root made in $((SECONDS - t0)) s"
-fi
+sleutelring=/usr/share/keyrings/debian-archive-keyring.gpg
+[ -f "$sleutelring" ] || faal "needs the Debian archive keyring (apt-get install debian-archive-keyring)"
 
 # ---------------------------------------------------------------------------------------------
 # A fresh root: the base unpacked, the kernel's file systems mounted, the package cache bound in.
@@ -196,8 +208,9 @@ stage_A() {
   nieuwe_wortel
   r=$wortel
   kloon "$r" /root/hutsel
-  echo "== stage A: bash setup.sh test in a clean clone of $commit, on a minimal Debian 12"
-  in_wortel "$r" bash -c 'cd /root/hutsel && bash setup.sh test' || faal "stage A failed: the README's test command does not pass on a fresh Debian 12"
+  echo "== stage A ($suite): bash setup.sh test in a clean clone of $commit, on a minimal ${uitgave[$suite]}"
+  in_wortel "$r" bash -c 'cd /root/hutsel && bash setup.sh test' ||
+    faal "stage A failed: the README's test command does not pass on a fresh ${uitgave[$suite]}"
 }
 
 stage_B() {
@@ -205,7 +218,7 @@ stage_B() {
   nieuwe_wortel
   r=$wortel
   kloon "$r" /root/hutsel
-  echo "== stage B: the Debian package, built with only its Build-Depends"
+  echo "== stage B ($suite): the Debian package, built with only its Build-Depends"
   apt_update "$r"
   in_wortel "$r" bash -c 'cd /root/hutsel && apt-get build-dep -y ./' >"$uit/build-dep.log" 2>&1 ||
     { tail -30 "$uit/build-dep.log"; faal "stage B: apt-get build-dep failed (log: $uit/build-dep.log)"; }
@@ -260,7 +273,7 @@ stage_C() {
   [ -n "$deb" ] || faal "stage C needs the package of stage B in $uit (run B first, or set HUTSEL_CI_UIT)"
   nieuwe_wortel
   r=$wortel
-  echo "== stage C: $deb installed with apt in a second fresh root"
+  echo "== stage C ($suite): $deb installed with apt in a second fresh root"
   cp "$uit/$deb" "$r/tmp/"
   apt_update "$r"
   # Without Recommends: every package the game needs must be a Depends.
@@ -296,34 +309,44 @@ stage_C() {
   echo "purged; /var/games/hutsel is gone"
 }
 
-# Every stage runs, each in a subshell of its own that cleans up its roots; a failure is reported
-# at the end. Only C waits for B: it installs B's package.
+# Every stage of every release runs, each in a subshell of its own that cleans up its roots; a
+# failure is reported at the end. Only C waits for B of its own release: it installs B's package.
 declare -A wat=([A]="the README's test command in a fresh root" [B]="package built, lintian, validators"
                 [C]="package installed, started, shared top 10")
 tijden=()
 status=0
-b_mislukt=""
-for s in "${stages[@]}"; do
-  t0=$SECONDS
-  if [ "$s" = C ] && [ -n "$b_mislukt" ]; then
-    uitslag="skipped (stage B failed)"
-    status=1
-  else
-    # Not as the condition of an if: there bash would ignore set -e inside the stage.
-    set +e
-    (set -e; trap opruimen EXIT; trap 'exit 130' INT TERM; "stage_$s")
-    rc=$?
-    set -e
-    [ $rc -ne 130 ] || exit 130
-    if [ $rc -eq 0 ]; then
-      uitslag="passed"
-    else
-      uitslag="FAILED"
-      status=1
-      [ "$s" != B ] || b_mislukt=1
-    fi
+for suite in "${suites[@]}"; do
+  basis=$cache/$suite-minbase.tar
+  uit=$uit_alle/$suite
+  mkdir -p "$uit"
+  if [ ! -f "$basis" ] || [ -n "$(find "$basis" -mtime +$basis_dagen)" ]; then
+    t0=$SECONDS
+    maak_basis
+    tijden+=("$(printf '%-8s base: %5d s  %s' "$suite" $((SECONDS - t0)) "made with debootstrap")")
   fi
-  tijden+=("$(printf 'stage %s: %5d s  %-28s %s' "$s" $((SECONDS - t0)) "$uitslag" "${wat[$s]}")")
+  b_mislukt=""
+  for s in "${stages[@]}"; do
+    t0=$SECONDS
+    if [ "$s" = C ] && [ -n "$b_mislukt" ]; then
+      uitslag="skipped (stage B failed)"
+      status=1
+    else
+      # Not as the condition of an if: there bash would ignore set -e inside the stage.
+      set +e
+      (set -e; trap opruimen EXIT; trap 'exit 130' INT TERM; "stage_$s")
+      rc=$?
+      set -e
+      [ $rc -ne 130 ] || exit 130
+      if [ $rc -eq 0 ]; then
+        uitslag="passed"
+      else
+        uitslag="FAILED"
+        status=1
+        [ "$s" != B ] || b_mislukt=1
+      fi
+    fi
+    tijden+=("$(printf '%-8s stage %s: %5d s  %-28s %s' "$suite" "$s" $((SECONDS - t0)) "$uitslag" "${wat[$s]}")")
+  done
 done
 echo
 printf '%s\n' "${tijden[@]}"

@@ -727,6 +727,14 @@ void SpeelEffect(const QByteArray& wav)
     Mix_Chunk* klank = Sdl().Mix_LoadWAV_RW(rw, 1);
     if (!klank)
         return;
+    if (klank->alen == 0) {
+        // A sound without one whole sample. SDL_mixer 2.8 has then already let go of the buffer
+        // (it shrinks it to nothing with realloc) and would free it a second time, which aborts
+        // the game: only the chunk itself is ours to free.
+        klank->allocated = 0;
+        Sdl().Mix_FreeChunk(klank);
+        return;
+    }
 
     EffectWacht& e = E();
     {

@@ -70,6 +70,7 @@ class Scherm:
 
     def __init__(self, map_, grootte="1280x1024", vensterbeheer=True):
         self.processen = []
+        self.breedte, self.hoogte = (int(maat) for maat in grootte.split("x"))
         lees, schrijf = os.pipe()
         # -displayfd picks a free display number itself and tells us which.
         xvfb = subprocess.Popen(
@@ -399,11 +400,24 @@ def door_intro(scherm, prog, naam):
     return b
 
 
-def afscheid(scherm, prog, hoofd, weg):
+def afscheid(scherm, prog, hoofd, weg, sinds):
     """The farewell screen, and the end of the process with status 0 three and a half seconds after
     it has come up; the main screen and the windows titled as in `weg` must be gone by then.
-    Returns how long the farewell screen stayed."""
-    wacht("the farewell screen", lambda: prog.venster("  Hutsel."), 15, stap=0.02)
+    `sinds` is a time (time.monotonic()) taken before the step that leads to the farewell screen.
+    Returns the shortest and the longest time the farewell screen can have stayed."""
+    # A look at the windows takes its time, the longer the busier the machine: the screen came up
+    # after the start of the last look that missed it and before the end of the look that found
+    # it, so the time it stayed is known between two bounds, and only a time outside them fails.
+    gemist = sinds
+    uiterlijk = time.monotonic() + 15
+    while True:
+        blik = time.monotonic()
+        if prog.venster("  Hutsel."):
+            break
+        gemist = blik
+        if blik > uiterlijk:
+            raise Mislukt("waited 15 s in vain for the farewell screen")
+        time.sleep(0.02)
     gezien = time.monotonic()
     if hoofd in prog.vensters():
         raise Mislukt("the main screen is still open beside the farewell screen")
@@ -414,13 +428,14 @@ def afscheid(scherm, prog, hoofd, weg):
         status = prog.proces.wait(10)
     except subprocess.TimeoutExpired:
         raise Mislukt("the program did not end within 10 s of the farewell screen")
-    duur = time.monotonic() - gezien
-    print(f"program ended {duur:.2f} s after the farewell screen appeared, status {status}")
+    einde = time.monotonic()
+    kort, lang = einde - gezien, einde - gemist
+    print(f"program ended {kort:.2f} to {lang:.2f} s after the farewell screen appeared, status {status}")
     if status != 0:
         raise Mislukt(f"exit status {status}, expected 0")
-    if not 2.8 <= duur <= 5.0:
-        raise Mislukt(f"the farewell screen stayed {duur:.2f} s instead of about 3.5 s")
-    return duur
+    if lang < 2.8 or kort > 5.0:
+        raise Mislukt(f"the farewell screen stayed {kort:.2f} to {lang:.2f} s instead of about 3.5 s")
+    return kort, lang
 
 
 class Tijdop(BaseException):

@@ -11,6 +11,7 @@ Usage: spelen.py PROGRAMMAMAP BRONMAP BEWAARMAP (see e2e_steun.py)
 import os
 import struct
 import sys
+import time
 
 from e2e_steun import Mislukt, afscheid, door_intro, draai, tw, wacht
 
@@ -217,8 +218,9 @@ def speel(scherm, prog):
     scherm.toetsen(vraag, "Return")
     scores = wacht("the scores screen", lambda: prog.venster(SCORESCHERM), 10)
     wacht("the main screen to close", lambda: prog.leeft() and s.hoofd not in prog.vensters(), 10)
+    dicht = time.monotonic()
     scherm.klik_tw(scores, *SCORES_SLUITEN)
-    afscheid(scherm, prog, s.hoofd, weg=[SCORESCHERM, EINDVRAAG])
+    afscheid(scherm, prog, s.hoofd, weg=[SCORESCHERM, EINDVRAAG], sinds=dicht)
 
     # What the session left behind.
     inhoud = lees(s.scores)
@@ -250,7 +252,8 @@ def tussendoor(scherm, prog, s):
 
 
 def geluid(pad):
-    """The disk driver's output (16-bit samples) must hold sound: the answer sounds at least."""
+    """The disk driver's output (16-bit samples) must hold sound: the answer sounds, or the music
+    where no answer was given."""
     if not os.path.exists(pad):
         raise Mislukt(f"no sound output was written to {pad}")
     with open(pad, "rb") as f:

@@ -192,17 +192,25 @@ def op_plek(scherm, hoofd, x):
     def eigen_maat():
         g = scherm.geometrie(hoofd)
         return g and g[2:] == (814, 574)
-    for poging in range(3):
+
+    def niet_maximaal():
+        g = scherm.geometrie(hoofd)
+        return g and g[2] != scherm.breedte
+    # On a busy machine the two clicks may reach the window manager too far apart to be one double
+    # click; the window then stays maximised, and the clicks are given again. Only once the window
+    # manager has let go of the maximised size will it take a size that is asked.
+    for poging in range(1, 4):
         # A maximised window's title bar runs along the top of the screen.
         scherm.xdotool("mousemove", "300", "8", "click", "--repeat", "2", "--delay", "80", "1")
-        time.sleep(0.3)
-        scherm.xdotool("windowsize", hoofd, "814", "574")
         try:
-            wacht("the main screen restored to its own size", eigen_maat, 2)
+            wacht("the main screen to leave its maximised size", niet_maximaal, 10)
             break
         except Mislukt:
-            if poging == 2:
+            if poging == 3:
                 raise
+            print(f"the double click on the title bar was not taken as one (try {poging})")
+    scherm.xdotool("windowsize", hoofd, "814", "574")
+    wacht("the main screen restored to its own size", eigen_maat, 10)
     scherm.xdotool("windowmove", "--sync", hoofd, str(x), "0")
     wacht(f"the main screen at {x}", lambda: (scherm.geometrie(hoofd) or (None,))[0] in (x, x + 1), 5)
 
@@ -293,8 +301,9 @@ class Speler:
         vraag = wacht("the quit question", lambda: prog.venster(EINDVRAAG), 10)
         self.scherm.toetsen(vraag, "Return")
         scores = wacht("the scores screen", lambda: prog.venster(SCORESCHERM), 10)
+        dicht = time.monotonic()
         self.scherm.klik_tw(scores, *SCORES_SLUITEN)
-        afscheid(self.scherm, prog, s.hoofd, weg=[SCORESCHERM, EINDVRAAG])
+        afscheid(self.scherm, prog, s.hoofd, weg=[SCORESCHERM, EINDVRAAG], sinds=dicht)
 
 
 # ---- what the running game has loaded -----------------------------------------------------------
