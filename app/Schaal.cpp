@@ -1,6 +1,7 @@
 #include "app/Schaal.h"
 
 #include "screens/WaylandScherm.h"
+#include "screens/Weergave.h"
 #include "screens/X11Scherm.h"
 
 #include <QByteArray>
@@ -21,16 +22,10 @@ constexpr double kWerkHoogte = 561;
 constexpr double kTitelbalk = 32;
 constexpr double kGrootste = 10;
 
-struct Oud {
-    bool gezet = false;
-    QByteArray waarde;
-    bool bewaard = false;
-};
-
-Oud& Bewaard()
+Weergave::StartVariabele& Factor()
 {
-    static Oud oud;
-    return oud;
+    static Weergave::StartVariabele v("QT_SCALE_FACTOR");
+    return v;
 }
 
 // The automatic choice asks the display Qt will draw on: the X server, or the Wayland compositor.
@@ -102,12 +97,9 @@ bool Kies(int& argc, char** argv)
     }
 
     // Qt multiplies its own scale factor into the screen's; a factor the desktop set is kept.
-    Oud& oud = Bewaard();
-    oud.gezet = qEnvironmentVariableIsSet("QT_SCALE_FACTOR");
-    oud.waarde = qgetenv("QT_SCALE_FACTOR");
-    oud.bewaard = true;
+    Factor().Onthoud();
     bool leesbaar = false;
-    const double bestaand = oud.gezet ? oud.waarde.toDouble(&leesbaar) : 1.0;
+    const double bestaand = Factor().WasGezet() ? Factor().Waarde().toDouble(&leesbaar) : 1.0;
     const double basis = leesbaar && bestaand > 0 ? bestaand : 1.0;
 
     if (!factor) {
@@ -115,19 +107,13 @@ bool Kies(int& argc, char** argv)
             factor = Automatisch(QSize(int(vrij->width() / basis), int(vrij->height() / basis)));
     }
     if (factor && *factor != 1.0)
-        qputenv("QT_SCALE_FACTOR", QByteArray::number(basis * *factor, 'g', 6));
+        Factor().Zet(QByteArray::number(basis * *factor, 'g', 6));
     return true;
 }
 
 void HerstelOmgeving()
 {
-    const Oud& oud = Bewaard();
-    if (!oud.bewaard)
-        return;
-    if (oud.gezet)
-        qputenv("QT_SCALE_FACTOR", oud.waarde);
-    else
-        qunsetenv("QT_SCALE_FACTOR");
+    Factor().Herstel();
 }
 
 } // namespace Schaal

@@ -15,16 +15,10 @@ namespace Weergave {
 
 namespace {
 
-struct Oud {
-    bool bewaard = false;
-    bool gezet = false;
-    QByteArray waarde;
-};
-
-Oud& Bewaard()
+StartVariabele& Platform()
 {
-    static Oud oud;
-    return oud;
+    static StartVariabele v("QT_QPA_PLATFORM");
+    return v;
 }
 
 QString Naam(const QByteArray& tekst)
@@ -139,23 +133,36 @@ Keuze KiesEnZet()
     const Keuze k = Kies(EchteFeiten());
     if (k.platform.isEmpty())
         return k;
-    Oud& oud = Bewaard();
-    oud.bewaard = true;
-    oud.gezet = qEnvironmentVariableIsSet("QT_QPA_PLATFORM");
-    oud.waarde = qgetenv("QT_QPA_PLATFORM");
-    qputenv("QT_QPA_PLATFORM", k.platform);
+    Platform().Onthoud();
+    Platform().Zet(k.platform);
     return k;
 }
 
 void HerstelOmgeving()
 {
-    const Oud& oud = Bewaard();
-    if (!oud.bewaard)
+    Platform().Herstel();
+}
+
+void StartVariabele::Onthoud()
+{
+    onthouden_ = true;
+    gezet_ = qEnvironmentVariableIsSet(naam_);
+    waarde_ = qgetenv(naam_);
+}
+
+void StartVariabele::Zet(const QByteArray& waarde)
+{
+    qputenv(naam_, waarde);
+}
+
+void StartVariabele::Herstel()
+{
+    if (!onthouden_)
         return;
-    if (oud.gezet)
-        qputenv("QT_QPA_PLATFORM", oud.waarde);
+    if (gezet_)
+        qputenv(naam_, waarde_);
     else
-        qunsetenv("QT_QPA_PLATFORM");
+        qunsetenv(naam_);
 }
 
 } // namespace Weergave

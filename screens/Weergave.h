@@ -38,4 +38,24 @@ Keuze KiesEnZet();
 // Puts QT_QPA_PLATFORM back as it was once Qt has read it, for the programs we start.
 void HerstelOmgeving();
 
+// A variable of our environment that we set only for Qt to read as it starts, and put back once it
+// has, so that the programs we start (a mail program, a browser) see what we were given.
+class StartVariabele {
+public:
+    explicit StartVariabele(const char* naam) : naam_(naam) {}
+    // Remembers the value we were given, before we set our own.
+    void Onthoud();
+    bool WasGezet() const { return gezet_; }
+    const QByteArray& Waarde() const { return waarde_; }
+    void Zet(const QByteArray& waarde);
+    // Back as remembered; nothing happens when nothing was remembered.
+    void Herstel();
+
+private:
+    const char* naam_;
+    bool onthouden_ = false;
+    bool gezet_ = false;
+    QByteArray waarde_;
+};
+
 } // namespace Weergave
