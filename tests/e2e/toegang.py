@@ -304,8 +304,9 @@ def speel(scherm, prog, luister):
     toets(scherm, "Return")
     vraag = wacht("the quit question", lambda: prog.venster("EINDE van Hutsel."), 20)
     scherm.xdotool("windowactivate", "--sync", vraag)
+    nee = time.monotonic()
     toets(scherm, "Escape")
-    afscheid(scherm, prog, b.hoofd, weg=["EINDE van Hutsel."])
+    afscheid(scherm, prog, b.hoofd, weg=["EINDE van Hutsel."], sinds=nee)
 
 
 def plaatsen(scherm, prog, schaal):

@@ -8,6 +8,7 @@ Usage: zonder_vensterbeheer.py PROGRAMMAMAP BRONMAP BEWAARMAP (see e2e_steun.py)
 """
 import os
 import sys
+import time
 
 from e2e_steun import Mislukt, afscheid, boven_en_midden, door_intro, draai, wacht
 
@@ -37,8 +38,9 @@ def speel(scherm, prog):
     scherm.klik_tw(b.hoofd, *SLUITEN)
     vraag = wacht("the quit question", lambda: prog.venster("EINDE van Hutsel."), 10)
     boven_en_midden(scherm, vraag, b.hoofd, "the quit question")
+    nee = time.monotonic()
     scherm.xdotool("key", "Escape")
-    afscheid(scherm, prog, b.hoofd, weg=["EINDE van Hutsel."])
+    afscheid(scherm, prog, b.hoofd, weg=["EINDE van Hutsel."], sinds=nee)
 
 
 if __name__ == "__main__":
