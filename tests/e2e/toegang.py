@@ -25,6 +25,8 @@ from e2e_steun import LEGE_SCORES, WOORDEN, Mislukt, afscheid, bewaakt, door_int
 WOORD = WOORDEN[4]
 OPDRACHT = "Tik het juiste woordje in het gele vakje."
 OPDRACHT_WOORD = "De letters van het woordje staan door elkaar."
+# The push-button role by name: AT-SPI 2.46 (Debian 12) says "push button", 2.56 (Debian 13) "button".
+KNOP = {"push button", "button"}
 BALK = ["Over DORVEX", "MUZIEK : aan / uit", "ACHTERGRONDMUZIEK : maak je keuze", "HELP : Uitleg", "INSTELLINGEN",
         "AFSLUITEN"]
 # Right and wrong answers of the series of ten, in turn.
@@ -209,12 +211,12 @@ def speel(scherm, prog, luister):
     # The main screen opens with the focus on "Starten": a push button, pressed with Space.
     start = luister.wacht("the focus on Starten", lambda e: e[0].startswith("object:state-changed:focused")
                           and e[3] == 1 and e[1] == "Starten", 15)
-    if luister.lijst[start][2] != "push button":
+    if luister.lijst[start][2] not in KNOP:
         raise Mislukt(f"Starten is a {luister.lijst[start][2]}")
     objecten = boom(app)
     for naam in BALK:
         o = een(objecten, f"the toolbar button {naam!r}", lambda o: o[2] == naam)
-        if o[1] != "push button":
+        if o[1] not in KNOP:
             raise Mislukt(f"{naam!r} is a {o[1]}, not a push button")
         actie = o[0].queryAction()
         namen = [actie.getName(i) for i in range(actie.nActions)]
@@ -299,7 +301,7 @@ def speel(scherm, prog, luister):
             toets(scherm, "Right")
         n = luister.wacht(f"the focus on {naam!r}", lambda e: e[0].startswith("object:state-changed:focused")
                           and e[3] == 1 and e[1] == naam, 20, n)
-        if luister.lijst[n][2] != "push button":
+        if luister.lijst[n][2] not in KNOP:
             raise Mislukt(f"{naam!r} has the focus as a {luister.lijst[n][2]}")
     toets(scherm, "Return")
     vraag = wacht("the quit question", lambda: prog.venster("EINDE van Hutsel."), 20)

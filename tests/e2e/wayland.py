@@ -312,7 +312,9 @@ def speel(sway, prog, scores, bewaar):
     breedte = loop_lengte(beeld, sx, sy, "FFFF00")
     verwacht = tw(STARTEN[2]) * SCHAAL
     print(f"the face of 'Starten' measures {breedte} pixels on the screenshot ({verwacht:.0f} expected at 1.75)")
-    if abs(breedte - verwacht) > 3:
+    # The face is the button less its frame, a logical pixel or so each side (Qt 6.4 leaves 181
+    # yellow pixels, 6.8 180); a quarter step of scale more or less is 26 pixels away.
+    if not verwacht - 6 <= breedte <= verwacht + 1:
         raise Mislukt(f"'Starten' is {breedte} pixels wide, not {verwacht:.0f}: the scale is not 1.75")
 
     # One exercise: every word is "boom"; a right answer is judged in a message over the main screen.
