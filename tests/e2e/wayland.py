@@ -317,12 +317,26 @@ def speel(sway, prog, scores, bewaar):
     if not verwacht - 6 <= breedte <= verwacht + 1:
         raise Mislukt(f"'Starten' is {breedte} pixels wide, not {verwacht:.0f}: the scale is not 1.75")
 
+    def druk(plaats, wat):
+        """Clicks a yellow button until it has gone from the screen, as a pressed button of ours
+        does: a click can go lost while the program is still taking over the new pointer, and a
+        click again where the button was hits a label, or a screen that a message blocks."""
+        fx, fy = hoofd["x"] + round(tw(plaats[0] + 200) * SCHAAL), hoofd["y"] + round(tw(plaats[1] + 75) * SCHAAL)
+        for _ in range(3):
+            sway.klik(*xy(plaats))
+            try:
+                wacht(f"{wat} pressed", lambda: kleur(sway.schermafdruk(None), fx, fy) != "FFFF00", 5)
+                return
+            except Mislukt:
+                prog.leeft()
+        raise Mislukt(f"{wat} is still on the screen after three clicks")
+
     # One exercise: every word is "boom"; a right answer is judged in a message over the main screen.
-    sway.klik(*xy(STARTEN))
+    druk(STARTEN, "'Starten'")
     sway.klik(*xy(ANTWOORD))
     wacht("the main screen to have the keyboard", lambda: (prog.vensters() or [{}])[0].get("focus"), 10)
     sway.typ("boom")
-    sway.klik(*xy(JUIST))
+    druk(JUIST, "'Juist ?'")
     boven_en_midden(prog, GOED, hoofd, "the judgement")
     sway.typ("", "Return")
     wacht("the judgement to close", lambda: not prog.venster(GOED), 10)
