@@ -208,11 +208,30 @@ def speel(scherm, prog, luister):
     b = door_intro(scherm, prog, "Pien")
     app = wacht("the program on the accessibility bus", lambda: toepassing(pid), 15)
 
-    # The main screen opens with the focus on "Starten": a push button, pressed with Space.
-    start = luister.wacht("the focus on Starten", lambda e: e[0].startswith("object:state-changed:focused")
-                          and e[3] == 1 and e[1] == "Starten", 15)
-    if luister.lijst[start][2] not in KNOP:
-        raise Mislukt(f"Starten is a {luister.lijst[start][2]}")
+    # The main screen opens with the focus on "Starten": a push button, pressed with Space. The
+    # focus may have moved there before the bridge began to send events, so a reader that asks
+    # the tree, as Orca does when it starts, counts as much as the event.
+    def starten_gefocust():
+        luister.pomp()
+        for i, e in enumerate(luister.lijst):
+            if e[0].startswith("object:state-changed:focused") and e[3] == 1 and e[1] == "Starten":
+                return e[2], i + 1
+        for o in boom(app):
+            if o[2] == "Starten" and o[0].getState().contains(pyatspi.STATE_FOCUSED):
+                return o[1], len(luister.lijst)
+        return None
+    try:
+        rol, start = wacht("the focus on Starten", starten_gefocust, 15, stap=0.1)
+    except Mislukt:
+        actief = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True, text=True,
+                                env=scherm.env).stdout.strip()
+        print(f"active window: {actief!r}; focused in the tree:",
+              [(o[1], o[2]) for o in boom(app) if o[0].getState().contains(pyatspi.STATE_FOCUSED)])
+        for e in luister.lijst:
+            print("  ", e)
+        raise
+    if rol not in KNOP:
+        raise Mislukt(f"Starten is a {rol}")
     objecten = boom(app)
     for naam in BALK:
         o = een(objecten, f"the toolbar button {naam!r}", lambda o: o[2] == naam)
