@@ -5,6 +5,7 @@
 #include "scores/TopTien.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -312,6 +313,12 @@ private slots:
             QVERIFY(QFile::setPermissions(pad, QFileDevice::Permissions(0x6666)));
             QVERIFY(QFile::setPermissions(map.path(), QFileDevice::Permissions(0x5555)));
         }
+        // Kills spread over the time a whole save takes here (its fsync dominates).
+        QElapsedTimer duur;
+        duur.start();
+        const Uitkomst heel = Schrijver(pad, QStringLiteral("bewaar"), "speler 0\n1\n1\n", alleenBestand ? Als(65534, 65534) : std::function<void()>{});
+        QVERIFY2(heel.status == 0, heel.fout.constData());
+        const auto spanneUs = std::max<qint64>(duur.nsecsElapsed() / 1000 * 3 / 2, 1000);
         QRandomGenerator toeval(20240611);
         int bewaard = 0;
         for (int keer = 1; keer <= 100; ++keer) {
@@ -319,10 +326,11 @@ private slots:
             if (alleenBestand)
                 p.setChildProcessModifier(Als(65534, 65534));
             p.start(QStringLiteral(SCHRIJVER), {pad, QStringLiteral("bewaar")});
-            p.write(QStringLiteral("speler %1\n%2\n1\n").arg(keer).arg(keer % 30 + 1).toUtf8());
-            p.closeWriteChannel();
             QVERIFY(p.waitForStarted(10000));
-            QThread::usleep(toeval.bounded(3000));
+            p.write(QStringLiteral("speler %1\n%2\n1\n").arg(keer).arg(keer % 30 + 1).toUtf8());
+            QVERIFY(p.waitForBytesWritten(10000));
+            p.closeWriteChannel();
+            QThread::usleep(static_cast<unsigned long>(toeval.bounded(spanneUs)));
             p.kill();
             QVERIFY(p.waitForFinished(10000));
             bewaard += p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
@@ -339,7 +347,7 @@ private slots:
             else
                 QCOMPARE(bytes, tien);
         }
-        qInfo("%d of 100 saves ended before their kill", bewaard);
+        qInfo("%d of 100 saves ended before their kill (kills within %lld us)", bewaard, static_cast<long long>(spanneUs));
         QVERIFY(QFile::setPermissions(map.path(), QFileDevice::Permissions(0x7777)));
         QVERIFY(Inhoud(map.path()).size() <= 2); // at most the new file of the last kill
     }
