@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -350,6 +351,62 @@ private slots:
         qInfo("%d of 100 saves ended before their kill (kills within %lld us)", bewaard, static_cast<long long>(spanneUs));
         QVERIFY(QFile::setPermissions(map.path(), QFileDevice::Permissions(0x7777)));
         QVERIFY(Inhoud(map.path()).size() <= 2); // at most the new file of the last kill
+    }
+
+    // Installed as the package installs it: set-group-id games, the file root:games 0660 in a
+    // folder only root may write. A player gets his score in through the writer, and nothing
+    // of his environment reaches it; by hand he cannot even open the file.
+    void metGroep()
+    {
+        if (::geteuid() != 0)
+            QSKIP("giving a program a group and playing as another user need root");
+        constexpr gid_t kSpelgroep = 60; // "games" in Debian's base-passwd
+        constexpr uid_t kSpeler = 65534;
+        const QString pad = QStringLiteral(GROEP_SCORES);
+        const QString map = QFileInfo(pad).path();
+        QDir(map).removeRecursively();
+        QVERIFY(QDir().mkpath(map));
+        QVERIFY(QFile::setPermissions(map, QFileDevice::Permissions(0x7755)));
+        SchrijfBytes(pad, kLeeg);
+        const QByteArray p = QFile::encodeName(pad);
+        QCOMPARE(::chown(p.constData(), 0, kSpelgroep), 0);
+        QCOMPARE(::chmod(p.constData(), 0660), 0);
+        QTemporaryDir programma;
+        QVERIFY(QFile::setPermissions(programma.path(), QFileDevice::Permissions(0x7755)));
+        const QString schrijver = programma.filePath(QStringLiteral("hutsel-scores"));
+        QVERIFY(QFile::copy(QStringLiteral(MET_GROEP), schrijver));
+        const QByteArray s = QFile::encodeName(schrijver);
+        QCOMPARE(::chown(s.constData(), 0, kSpelgroep), 0);
+        QCOMPARE(::chmod(s.constData(), 02755), 0);
+
+        QProcess speler;
+        speler.setChildProcessModifier(Als(kSpeler, kSpeler));
+        // A library the player names, and a converter of his own: the writer reads neither.
+        QProcessEnvironment omgeving;
+        omgeving.insert(QStringLiteral("GCONV_PATH"), programma.path());
+        omgeving.insert(QStringLiteral("HOME"), programma.path());
+        speler.setProcessEnvironment(omgeving);
+        speler.start(schrijver, {QStringLiteral("bewaar")});
+        speler.write("Els\n3\n1\n");
+        speler.closeWriteChannel();
+        QVERIFY(speler.waitForFinished(10000));
+        QVERIFY2(speler.exitCode() == 0, speler.readAllStandardError().constData());
+        QCOMPARE(LeesBytes(pad), "\"Els\",3,1\r\n" + kLeeg.mid(8));
+        QCOMPARE(speler.readAllStandardOutput(), LeesBytes(pad));
+        struct stat st {};
+        QCOMPARE(::stat(p.constData(), &st), 0);
+        QCOMPARE(st.st_uid, 0u);
+        QCOMPARE(st.st_gid, kSpelgroep);
+        QCOMPARE(st.st_mode & 07777, 0660u);
+
+        // By hand, the same player cannot open it.
+        QProcess hand;
+        hand.setChildProcessModifier(Als(kSpeler, kSpeler));
+        hand.start(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("echo x >> '%1'").arg(pad)});
+        QVERIFY(hand.waitForFinished(10000));
+        QVERIFY(hand.exitCode() != 0);
+        QCOMPARE(LeesBytes(pad), "\"Els\",3,1\r\n" + kLeeg.mid(8));
+        QDir(map).removeRecursively();
     }
 };
 
