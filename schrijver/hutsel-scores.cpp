@@ -5,7 +5,7 @@
 //   hutsel-scores bewaar       reads one request on stdin, at most 512 bytes:
 //                                  NAAM LF SCORE LF NIVEAU LF        (UTF-8)
 //                              checks it against what the game can send (a name as the game stores
-//                              it, 1 to 100 characters, no double quote, no control character; a
+//                              it, at most 100 characters, no double quote, no control character; a
 //                              score of whole points that a series of at most 30 exercises at that
 //                              level can reach; level 1, 2 or 3), then under the file's lock reads
 //                              the table, enters the score, writes the table, reads it back, and

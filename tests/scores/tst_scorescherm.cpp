@@ -396,6 +396,7 @@ private slots:
         Antwoord(f, true);
         TopTienOpslag::wachtMs = wacht;
         QVERIFY2(tikken > 0, "the window stood still while the game waited for the lock");
+        qInfo("a 10 ms timer ticked %d times while the game waited 300 ms for the lock", tikken);
         QCOMPARE(o.dialogen.Titels(), (QStringList{"PRIMA !", kTitel}));
         const OpgenomenBericht& b = o.dialogen.berichten.last();
         QCOMPARE(b.icoon, Toolkit::Icoon::Informatie);
@@ -466,6 +467,7 @@ private slots:
             QVERIFY(gedaan.wait(10000));
         }
         QVERIFY(tikken > 0);
+        qInfo("a 10 ms timer ticked %d times during two saves through the writer", tikken);
         QVERIFY(o.eindes.isEmpty());
         QList<OpgenomenBericht> fouten;
         for (const OpgenomenBericht& b : o.dialogen.berichten)
