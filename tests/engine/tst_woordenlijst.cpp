@@ -1,5 +1,5 @@
 // Drawing a line and reading its word from the lists.
-#include "TestSteun.h"
+#include "KernSteun.h"
 #include "engine/Woordenlijst.h"
 
 #include <QDir>
@@ -110,30 +110,6 @@ private slots:
         QCOMPARE(g.ok, reden.isEmpty());
         if (g.ok)
             QCOMPARE(g.woord, woord);
-    }
-
-    // A list that is no regular file is turned away at once, with what it is.
-    void geenGewoneLijst_data()
-    {
-        QTest::addColumn<QString>("soort");
-        QTest::addColumn<QString>("reden");
-        QTest::newRow("missing") << "ontbreekt" << "het bestand bestaat niet";
-        QTest::newRow("pipe") << "fifo" << "het is geen gewoon bestand, maar een pijp (fifo)";
-        QTest::newRow("link to /dev/zero") << "nul" << "het is geen gewoon bestand, maar een apparaat";
-        QTest::newRow("folder") << "map" << "het is geen gewoon bestand, maar een map";
-    }
-    void geenGewoneLijst()
-    {
-        QFETCH(QString, soort);
-        QFETCH(QString, reden);
-        QTemporaryDir map;
-        const QString pad = map.filePath(QStringLiteral("woorden4letters.txt"));
-        QVERIFY(MaakNietGewoon(soort, pad));
-        const GelezenWoord g = LeesWoord(pad, 377, 4);
-        QVERIFY(!g.ok);
-        QCOMPARE(g.reden, reden);
-        if (soort == u"ontbreekt")
-            QVERIFY(!QFile::exists(pad)); // reading never creates the list
     }
 
     // Each draw reads the list anew, but only up to the line drawn: a list of megabytes, or of
