@@ -18,8 +18,8 @@ Opties Lees(int& argc, char** argv)
     const QCommandLineOption versie({QStringLiteral("v"), QStringLiteral("version")},
                                     QStringLiteral("Toont de versie van Hutsel."));
     const QCommandLineOption schaal(QStringLiteral("schaal"),
-                                    QStringLiteral("Tekent het spel zo veel keer groter: een getal van 1 tot en met 10, "
-                                                   "met een punt of een komma (1 is de gewone grootte). Gaat voor "
+                                    QStringLiteral("Tekent het spel zo veel keer groter: een getal van 1 tot en met 10,\n"
+                                                   "met een punt of een komma (1 is de gewone grootte). Gaat voor\n"
                                                    "HUTSEL_SCHAAL; zonder beide kiest Hutsel zelf, naar het scherm."),
                                     QStringLiteral("getal"));
     QCommandLineParser lezer;
@@ -43,7 +43,9 @@ Opties Lees(int& argc, char** argv)
             QString kop = namen.join(QStringLiteral(", "));
             if (!optie.valueName().isEmpty())
                 kop += QStringLiteral(" ") + optie.valueName();
-            uit.tekst += QStringLiteral("  %1\n      %2\n").arg(kop, optie.description());
+            QString uitleg = optie.description();
+            uitleg.replace(QLatin1Char('\n'), QStringLiteral("\n      "));
+            uit.tekst += QStringLiteral("  %1\n      %2\n").arg(kop, uitleg);
         }
         uit.tekst += QStringLiteral("\nDe opties van Qt (zoals -platform) gaan door naar Qt.\n");
         return uit;
