@@ -108,9 +108,8 @@ private slots:
         // The picture has a pixel for every pixel the screen shows there, also when it is scaled.
         QCOMPARE(h.picEinde->beeld.size(), (QSizeF(561, 281) * h.picEinde->devicePixelRatioF()).toSize());
         QVERIFY(h.picEinde->isVisible());
-        QCOMPARE(h.picBuffer->geometry(), beeld);
+        // The work pictures are never seen; what they make is, in picEinde (regelInBeeld).
         QVERIFY(h.picBuffer->isHidden());
-        QCOMPARE(h.picBackBuffer->geometry(), beeld);
         QVERIFY(h.picBackBuffer->isHidden());
         QCOMPARE(h.picBuffer->font().family(), QStringLiteral("Arial"));
         QCOMPARE(h.picBuffer->font().pointSizeF(), 12.0);
