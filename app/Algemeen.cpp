@@ -1,5 +1,6 @@
 #include "app/Algemeen.h"
 
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 QString SpelerNaam;
@@ -13,20 +14,10 @@ bool IsGeldigeUtf8(const QByteArray& bytes)
 
 QString DecodeerWindows1252(const QByteArray& bytes)
 {
-    // 0x80..0x9F differ from Latin-1; the five unassigned codes map to themselves.
-    static const char16_t hoog[32] = {
-        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-        0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-    QString s;
-    s.resize(bytes.size());
-    QChar* out = s.data();
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        out[i] = (b >= 0x80 && b < 0xA0) ? QChar(hoog[b - 0x80]) : QChar(b);
-    }
-    return s;
+    // Through ICU: the five codes that Windows-1252 leaves unassigned come out as the control
+    // characters of the same number, which IsGeenTekst turns away.
+    QStringDecoder dec("windows-1252", QStringDecoder::Flag::Stateless);
+    return dec(bytes);
 }
 
 QString DecodeerTekst(const QByteArray& bytes)
@@ -40,22 +31,58 @@ QString DecodeerTekst(const QByteArray& bytes)
     return s;
 }
 
-QStringList SplitsRegels(const QString& tekst)
+bool IsGeenTekst(char32_t c)
 {
-    QStringList regels;
-    qsizetype begin = 0;
-    const qsizetype n = tekst.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = tekst[i];
-        if (c == u'\r' || c == u'\n') {
-            regels << tekst.mid(begin, i - begin);
-            if (c == u'\r' && i + 1 < n && tekst[i + 1] == u'\n')
-                ++i;
-            begin = i + 1;
+    if (c == 0xFFFD)
+        return true;
+    switch (QChar::category(c)) {
+    case QChar::Other_Control:
+        return c != u'\t';
+    case QChar::Other_Format:
+    case QChar::Other_Surrogate:
+    case QChar::Other_PrivateUse:
+    case QChar::Other_NotAssigned:
+        return true;
+    default:
+        return false;
+    }
+}
+
+qsizetype EersteGeenTekst(QStringView tekst, char32_t* teken)
+{
+    qsizetype nr = 0;
+    for (qsizetype i = 0; i < tekst.size(); ++i, ++nr) {
+        char32_t c = tekst[i].unicode();
+        if (QChar::isHighSurrogate(c) && i + 1 < tekst.size() && tekst[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(tekst[i], tekst[i + 1]);
+            ++i;
+        }
+        if (IsGeenTekst(c)) {
+            if (teken)
+                *teken = c;
+            return nr;
         }
     }
-    if (begin < n)
-        regels << tekst.mid(begin);
+    return -1;
+}
+
+QString TekenCode(char32_t c)
+{
+    return QStringLiteral("U+%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
+}
+
+QString GeenTekstReden(char32_t c)
+{
+    return QStringLiteral("er staat een teken in dat geen tekst is (%1)").arg(TekenCode(c));
+}
+
+QStringList SplitsRegels(const QString& tekst)
+{
+    static const QRegularExpression regeleinde(QStringLiteral("\\r\\n|\\r|\\n"));
+    QStringList regels = tekst.split(regeleinde);
+    // A line end closes its line; only text after the last one makes a line of its own.
+    if (!regels.isEmpty() && regels.last().isEmpty())
+        regels.removeLast();
     return regels;
 }
 

@@ -20,30 +20,9 @@ constexpr qsizetype kGrootsteBlok = 64 * 1024;
 // LeesHoogstens grows its result in steps of at most this much.
 constexpr qsizetype kStap = 64 * 1024;
 
-QString Systeemfout(int fout)
-{
-    return QString::fromLocal8Bit(std::strerror(fout));
-}
-
-QString GeenGewoonBestand(mode_t soort)
-{
-    QString wat;
-    if (S_ISDIR(soort))
-        wat = QStringLiteral("een map");
-    else if (S_ISFIFO(soort))
-        wat = QStringLiteral("een pijp (fifo)");
-    else if (S_ISCHR(soort) || S_ISBLK(soort))
-        wat = QStringLiteral("een apparaat");
-    else if (S_ISSOCK(soort))
-        wat = QStringLiteral("een socket");
-    if (wat.isEmpty())
-        return QStringLiteral("het is geen gewoon bestand");
-    return QStringLiteral("het is geen gewoon bestand, maar ") + wat;
-}
-
 QString LeesFout(int fout)
 {
-    return QStringLiteral("het bestand kan niet gelezen worden (%1)").arg(Systeemfout(fout));
+    return QStringLiteral("het bestand kan niet gelezen worden (%1)").arg(SysteemReden(fout));
 }
 
 } // namespace
@@ -66,7 +45,7 @@ bool DataBestand::Mislukt(const QString& reden)
     return false;
 }
 
-QString DataBestand::OpenReden(int fout)
+QString SysteemReden(int fout)
 {
     switch (fout) {
     case ENOENT:
@@ -75,19 +54,47 @@ QString DataBestand::OpenReden(int fout)
     case EACCES:
     case EPERM:
         return QStringLiteral("geen toegang tot het bestand");
+    case EISDIR:
+        return GeenGewoonBestand(S_IFDIR);
+    case ENXIO:
+    case ENODEV:
+        return GeenGewoonBestand(0);
     case ELOOP:
         return QStringLiteral("de koppelingen naar het bestand lopen in een kring");
     case ENAMETOOLONG:
         return QStringLiteral("de naam van het bestand is te lang");
-    case ENXIO:
-    case ENODEV:
-        return QStringLiteral("het is geen gewoon bestand");
     case EMFILE:
     case ENFILE:
         return QStringLiteral("er zijn te veel bestanden tegelijk open");
+    case EROFS:
+        return QStringLiteral("het bestand staat op een schijf die alleen gelezen kan worden");
+    case ENOSPC:
+        return QStringLiteral("de schijf is vol");
+    case EDQUOT:
+        return QStringLiteral("de schijfruimte van deze gebruiker is op");
+    case EFBIG:
+        return QStringLiteral("het bestand mag niet groter worden");
+    case EIO:
+        return QStringLiteral("een fout van de schijf");
     default:
-        return QStringLiteral("het bestand kan niet geopend worden (%1)").arg(Systeemfout(fout));
+        return QString::fromLocal8Bit(std::strerror(fout));
     }
+}
+
+QString GeenGewoonBestand(unsigned soort)
+{
+    QString wat;
+    if (S_ISDIR(soort))
+        wat = QStringLiteral("een map");
+    else if (S_ISFIFO(soort))
+        wat = QStringLiteral("een pijp (fifo)");
+    else if (S_ISCHR(soort) || S_ISBLK(soort))
+        wat = QStringLiteral("een apparaat");
+    else if (S_ISSOCK(soort))
+        wat = QStringLiteral("een socket");
+    if (wat.isEmpty())
+        return QStringLiteral("het is geen gewoon bestand");
+    return QStringLiteral("het is geen gewoon bestand, maar ") + wat;
 }
 
 QString DataBestand::GrootteTekst(qint64 bytes)
@@ -128,7 +135,7 @@ bool DataBestand::Open(const QString& pad)
         // A socket cannot be opened at all; say what it is rather than what open() says.
         if (::stat(naam.constData(), &info) == 0 && !S_ISREG(info.st_mode))
             return Mislukt(GeenGewoonBestand(info.st_mode));
-        return Mislukt(OpenReden(fout));
+        return Mislukt(SysteemReden(fout));
     }
 
     // What was really opened is what counts.
@@ -191,6 +198,13 @@ bool DataBestand::LeesHoogstens(qsizetype max, const QString& waarom, QByteArray
             return teGroot();
     }
     return true;
+}
+
+bool DataBestand::LeesHeel(const QString& pad, qsizetype max, const QString& waarom, QByteArray& uit)
+{
+    const bool gelukt = Open(pad) && LeesHoogstens(max, waarom, uit);
+    Sluit();
+    return gelukt;
 }
 
 bool DataBestand::Vul()

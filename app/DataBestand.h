@@ -32,6 +32,9 @@ public:
     // is groter dan <cap> (<waarom>)", so that `waarom` tells the reader why the cap is there.
     bool LeesHoogstens(qsizetype max, const QString& waarom, QByteArray& uit);
 
+    // Open and LeesHoogstens in one, for a file that is read whole; closes the file again.
+    bool LeesHeel(const QString& pad, qsizetype max, const QString& waarom, QByteArray& uit);
+
     // The next line, without its line end: a line ends at a line feed, and a carriage return
     // right before it belongs to the line end. The last line may lack its line end.
     enum class Regel { Gelezen, Einde, Fout };
@@ -47,8 +50,6 @@ public:
     // Bytes taken from the file so far.
     qint64 GelezenBytes() const { return gelezen_; }
 
-    // The reason for an errno of open(), in the words of the message.
-    static QString OpenReden(int fout);
     // "1 MB", "16 KB", "256 bytes".
     static QString GrootteTekst(qint64 bytes);
 
@@ -68,3 +69,12 @@ private:
     bool einde_ = false;
     bool fout_ = false;
 };
+
+// The reason for an error number of the system, in the words of the message that names the file
+// ("het bestand bestaat niet", "de schijf is vol", ...). Every file of the game, read or written,
+// gives the same words for the same fault; an error the table does not know keeps the system's
+// own words.
+QString SysteemReden(int fout);
+// The reason for a file of the kind `soort` (st_mode of stat) that is no regular file: "het is
+// geen gewoon bestand, maar een map".
+QString GeenGewoonBestand(unsigned soort);

@@ -33,8 +33,8 @@ inline constexpr qsizetype kScoreBytes = 16 * 1024;
 // Pictures (JPEG, WMF) and sounds (WAV effects, MIDI tunes): our largest is about 350 KB.
 inline constexpr qsizetype kBeeldBytes = 16 * 1024 * 1024;
 // Width and height of a decoded picture. Our largest is 1602 x 1122 (the castles, drawn at twice
-// the size for scaled screens); a picture is decoded whole
-// into memory at four bytes a pixel, so 4096 x 4096 already takes 64 MB.
+// the size for scaled screens); a picture is decoded whole into memory at four bytes a pixel, so
+// 4096 x 4096 already takes 64 MB.
 inline constexpr int kBeeldPixels = 4096;
 inline constexpr qsizetype kWmfBytes = 4 * 1024 * 1024;
 inline constexpr qsizetype kGeluidBytes = 16 * 1024 * 1024;

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 namespace Schaal {
 
@@ -67,32 +66,14 @@ std::optional<double> Lees(const QString& tekst)
     return f;
 }
 
-bool Kies(int& argc, char** argv)
+void Kies(std::optional<double> optie)
 {
-    std::optional<double> factor;
-    // The option, as "--schaal N" or "--schaal=N", taken out of the arguments Qt will see.
-    for (int i = 1; i < argc; ++i) {
-        const bool los = std::strcmp(argv[i], "--schaal") == 0;
-        const bool vast = std::strncmp(argv[i], "--schaal=", 9) == 0;
-        if (!los && !vast)
-            continue;
-        const char* waarde = vast ? argv[i] + 9 : (i + 1 < argc ? argv[i + 1] : "");
-        factor = Lees(QString::fromLocal8Bit(waarde));
-        if (!factor) {
-            std::fprintf(stderr, "hutsel: --schaal needs a number from 1 to 10 (1 is the normal size), not \"%s\"\n", waarde);
-            return false;
-        }
-        const int weg = los && i + 1 < argc ? 2 : 1;
-        for (int j = i; j + weg <= argc; ++j)
-            argv[j] = argv[j + weg];
-        argc -= weg;
-        break;
-    }
+    std::optional<double> factor = optie;
     if (!factor && qEnvironmentVariableIsSet("HUTSEL_SCHAAL")) {
         const QString waarde = qEnvironmentVariable("HUTSEL_SCHAAL");
         factor = Lees(waarde);
         if (!factor)
-            std::fprintf(stderr, "hutsel: HUTSEL_SCHAAL=\"%s\" is no number from 1 to 10; the scale is chosen for the screen\n",
+            std::fprintf(stderr, "hutsel: HUTSEL_SCHAAL=\"%s\" is geen getal van 1 tot en met 10; de schaal wordt naar het scherm gekozen\n",
                          qPrintable(waarde));
     }
 
@@ -108,7 +89,6 @@ bool Kies(int& argc, char** argv)
     }
     if (factor && *factor != 1.0)
         Factor().Zet(QByteArray::number(basis * *factor, 'g', 6));
-    return true;
 }
 
 void HerstelOmgeving()

@@ -16,12 +16,12 @@ double Automatisch(QSize vrij);
 std::optional<double> Lees(const QString& tekst);
 
 // Chooses the scale and hands it to Qt through QT_SCALE_FACTOR, which Qt multiplies with any
-// scale of its own: `--schaal N` (taken out of argv) before HUTSEL_SCHAAL, before the automatic
-// choice for the primary screen of the display Qt will draw on: the X server, or the Wayland
-// compositor when QT_QPA_PLATFORM says so. The automatic choice stands back when Qt is set to
-// another platform or told how to scale in another way. Returns false, after a message on
-// stderr, when the option holds no valid number; a wrong HUTSEL_SCHAAL is reported and passed over.
-bool Kies(int& argc, char** argv);
+// scale of its own: the factor of `--schaal` (Opdrachtregel) before HUTSEL_SCHAAL, before the
+// automatic choice for the primary screen of the display Qt will draw on: the X server, or the
+// Wayland compositor when QT_QPA_PLATFORM says so. The automatic choice stands back when Qt is
+// set to another platform or told how to scale in another way. A wrong HUTSEL_SCHAAL is reported
+// on stderr and passed over.
+void Kies(std::optional<double> optie);
 
 // Puts QT_SCALE_FACTOR back as it was once the application has read it, so that the programs we
 // start (a mail program, a browser) are not scaled by our choice.

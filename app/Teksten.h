@@ -1,6 +1,6 @@
 #pragma once
-// Texts built into the program (screens/tekst.qrc): they are part of the program, not data that
-// a school could lose or change.
+// Texts built into the program (screens/tekst/, made resources in screens/CMakeLists.txt): they
+// are part of the program, not data that a school could lose or change.
 #include <QString>
 
 // The text of the built-in file `naam` (":/tekst/<naam>"); empty when there is none.

@@ -156,12 +156,9 @@ QImage Teken(const QString& pad, QSize grootte, QString* fout)
         return QImage();
     };
     QByteArray metafile;
-    {
-        DataBestand bestand;
-        if (!bestand.Open(pad) ||
-            !bestand.LeesHoogstens(Grenzen::kWmfBytes, QStringLiteral("zo groot is geen tekening van het spel"), metafile))
-            return mislukt(bestand.Reden());
-    }
+    DataBestand bestand;
+    if (!bestand.LeesHeel(pad, Grenzen::kWmfBytes, QStringLiteral("zo groot is geen tekening van het spel"), metafile))
+        return mislukt(bestand.Reden());
     const QByteArray svg = NaarSvg(metafile, fout);
     if (svg.isEmpty())
         return {};

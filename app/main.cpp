@@ -1,3 +1,4 @@
+#include "app/Opdrachtregel.h"
 #include "app/Schaal.h"
 #include "app/Toepassing.h"
 #include "app/frmIntro.h"
@@ -16,7 +17,7 @@ QByteArray gekozen;
 // only confuses; the display was chosen and reached before, so say which one failed after all.
 void MeldMislukt()
 {
-    std::fprintf(stderr, "Hutsel cannot open a window: Qt could not start its platform \"%s\" (QT_QPA_PLATFORM).\n",
+    std::fprintf(stderr, "Hutsel kan geen venster openen: Qt kon zijn platform \"%s\" niet starten (QT_QPA_PLATFORM).\n",
                  gekozen.constData());
 }
 
@@ -45,6 +46,14 @@ void BijStart(QtMsgType soort, const QMessageLogContext& context, const QString&
 
 int main(int argc, char* argv[])
 {
+    // The help and the version need no display.
+    const Opdrachtregel::Opties opties = Opdrachtregel::Lees(argc, argv);
+    if (opties.wat != Opdrachtregel::Opties::Wat::Spelen) {
+        const bool fout = opties.wat == Opdrachtregel::Opties::Wat::Fout;
+        std::fputs(qPrintable(opties.tekst), fout ? stderr : stdout);
+        return fout ? 2 : 0;
+    }
+
     // The display Qt will draw on, chosen before the scale is asked of it. A platform plugin that
     // is missing and a display that does not answer are told apart, for the one who installs.
     const Weergave::Keuze weergave = Weergave::KiesEnZet();
@@ -53,8 +62,7 @@ int main(int argc, char* argv[])
         return 1;
     }
     gekozen = weergave.platform;
-    if (!Schaal::Kies(argc, argv))
-        return 2;
+    Schaal::Kies(opties.schaal);
     vorigeMelder = qInstallMessageHandler(&BijStart);
     QApplication app(argc, argv);
     qInstallMessageHandler(vorigeMelder);

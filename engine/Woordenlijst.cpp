@@ -40,24 +40,6 @@ QString WaaromRegelGrens()
     return QStringLiteral("een regel van een woordenlijst houdt één woord met hoogstens een paar velden erachter");
 }
 
-// A character that no pupil can read or type: a control or format character, a private or
-// unassigned code, or the mark of bytes that were no text.
-bool IsGeenTekst(char32_t c)
-{
-    if (c == 0xFFFD)
-        return true;
-    switch (QChar::category(c)) {
-    case QChar::Other_Control:
-    case QChar::Other_Format:
-    case QChar::Other_Surrogate:
-    case QChar::Other_PrivateUse:
-    case QChar::Other_NotAssigned:
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 GelezenWoord LeesWoord(const QString& lijstPad, qint32 regelNr, int woordLengte)
@@ -105,9 +87,9 @@ GelezenWoord LeesWoord(const QString& lijstPad, qint32 regelNr, int woordLengte)
     const QString woord = tekst.section(u'|', 0, 0);
     const QString onbeantwoordbaar = QStringLiteral("regel %1 kan niet beantwoord worden: ").arg(regelNr);
     for (const char32_t c : woord.toUcs4()) {
-        if (IsGeenTekst(c)) {
-            const QString code = QStringLiteral("%1").arg(static_cast<uint>(c), 4, 16, QLatin1Char('0')).toUpper();
-            uit.reden = onbeantwoordbaar + QStringLiteral("er staat een teken in dat geen tekst is (U+%1)").arg(code);
+        // A tab is text in a file, but no pupil can type it into the answer box.
+        if (c == u'\t' || IsGeenTekst(c)) {
+            uit.reden = onbeantwoordbaar + GeenTekstReden(c);
             return uit;
         }
     }

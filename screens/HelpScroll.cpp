@@ -59,9 +59,8 @@ GelezenHelp LeesHelpTekst(const QString& pad)
     GelezenHelp uit;
     DataBestand bestand;
     QByteArray bytes;
-    if (!bestand.Open(pad) ||
-        !bestand.LeesHoogstens(Grenzen::kHelpBytes,
-                               QStringLiteral("een uitleg van %1 regels is nooit zo groot").arg(kMaxHelpRegels), bytes)) {
+    if (!bestand.LeesHeel(pad, Grenzen::kHelpBytes,
+                          QStringLiteral("een uitleg van %1 regels is nooit zo groot").arg(kMaxHelpRegels), bytes)) {
         uit.reden = bestand.Reden();
         return uit;
     }
@@ -80,15 +79,11 @@ GelezenHelp LeesHelpTekst(const QString& pad)
             uit.regels.clear();
             return uit;
         }
-        // A tab is ordinary in a text; any other control character means bytes that are no text.
-        for (const QChar c : regel) {
-            if (c.category() == QChar::Other_Control && c != u'\t') {
-                uit.reden = QStringLiteral("regel %1 is geen geldige tekst: er staat een stuurteken in (U+%2)")
-                                .arg(i + 1)
-                                .arg(QStringLiteral("%1").arg(c.unicode(), 4, 16, QLatin1Char('0')).toUpper());
-                uit.regels.clear();
-                return uit;
-            }
+        char32_t teken = 0;
+        if (EersteGeenTekst(regel, &teken) >= 0) {
+            uit.reden = QStringLiteral("regel %1 kan niet getoond worden: %2").arg(i + 1).arg(GeenTekstReden(teken));
+            uit.regels.clear();
+            return uit;
         }
     }
     uit.ok = true;

@@ -208,43 +208,6 @@ QPixmap Beeld(const QString& naam)
 
 namespace {
 
-// Whether a JPEG runs on to its end-of-image marker. A file cut short lacks it, and the decoder
-// then fills what is missing with grey and only says so on the console. The walk follows the
-// segments by their lengths and the compressed data to the next marker, so neither a thumbnail
-// inside the file nor bytes after its end can fool it.
-bool JpegLooptTotHetEinde(const QByteArray& bytes)
-{
-    const auto* p = reinterpret_cast<const uchar*>(bytes.constData());
-    const qsizetype n = bytes.size();
-    if (n < 4 || p[0] != 0xFF || p[1] != 0xD8)
-        return false;
-    qsizetype i = 2;
-    while (i + 1 < n) {
-        if (p[i] != 0xFF || p[i + 1] == 0xFF) {
-            ++i; // stray bytes or fill before a marker: the decoder passes over them too
-            continue;
-        }
-        const uchar merk = p[i + 1];
-        i += 2;
-        if (merk == 0xD9)
-            return true;
-        if (merk == 0x00 || merk == 0x01 || (merk >= 0xD0 && merk <= 0xD7))
-            continue; // markers without a length
-        if (i + 1 >= n)
-            return false;
-        const qsizetype lengte = (qsizetype(p[i]) << 8) | p[i + 1];
-        if (lengte < 2)
-            return false;
-        i += lengte;
-        if (merk == 0xDA) {
-            // Compressed data: 0xFF is followed by 0x00 (a data byte) or a restart marker.
-            while (i + 1 < n && !(p[i] == 0xFF && p[i + 1] != 0x00 && !(p[i + 1] >= 0xD0 && p[i + 1] <= 0xD7)))
-                ++i;
-        }
-    }
-    return false;
-}
-
 // Keeps what the image decoders complain about while a picture is read, for the message: a
 // decoder that meets damaged data still hands out a picture and only warns.
 class Klachten {
@@ -287,11 +250,9 @@ QImage LeesPlaatje(const QString& pad, QString* reden)
     };
     const QString groot = QStringLiteral("zo groot is geen plaatje van het spel");
     QByteArray bytes;
-    {
-        DataBestand bestand;
-        if (!bestand.Open(pad) || !bestand.LeesHoogstens(Grenzen::kBeeldBytes, groot, bytes))
-            return mislukt(bestand.Reden());
-    }
+    DataBestand bestand;
+    if (!bestand.LeesHeel(pad, Grenzen::kBeeldBytes, groot, bytes))
+        return mislukt(bestand.Reden());
     if (bytes.isEmpty())
         return mislukt(QStringLiteral("het bestand is leeg"));
 
@@ -302,13 +263,10 @@ QImage LeesPlaatje(const QString& pad, QString* reden)
     const QSize maat = lezer.size();
     if (maat.width() > Grenzen::kBeeldPixels || maat.height() > Grenzen::kBeeldPixels)
         return mislukt(QStringLiteral("het plaatje is groter dan %1 bij %1 beeldpunten (%2)").arg(Grenzen::kBeeldPixels).arg(groot));
-    // Asked before reading: afterwards the reader no longer tells.
-    const bool jpeg = lezer.format() == "jpeg";
     const QImage beeld = lezer.read();
     if (beeld.isNull())
         return mislukt(QStringLiteral("het plaatje kan niet gelezen worden (%1)").arg(lezer.errorString()));
-    if (jpeg && !JpegLooptTotHetEinde(bytes))
-        return mislukt(QStringLiteral("het plaatje houdt te vroeg op: het einde van de JPEG ontbreekt"));
+    // A picture cut short inside its data is filled up with grey; the decoder only warns.
     if (!klachten.lijst.isEmpty())
         return mislukt(QStringLiteral("het plaatje is beschadigd (%1)").arg(klachten.lijst.first()));
     return beeld;

@@ -76,28 +76,28 @@ Keuze Kies(const Feiten& f)
             continue;
         if (!f.pluginAanwezig(platform)) {
             if (platform.startsWith("wayland"))
-                redenen << QStringLiteral("Qt's Wayland platform plugin \"%1\" is not installed (Debian package qt6-wayland), so Hutsel cannot draw on the Wayland display%2.")
+                redenen << QStringLiteral("De Wayland-plugin \"%1\" van Qt is niet geïnstalleerd (Debian-pakket qt6-wayland), dus Hutsel kan niet tekenen op het Wayland-scherm%2.")
                                .arg(Naam(platform),
                                     f.waylandDisplay.isEmpty() ? QString() : QStringLiteral(" \"%1\"").arg(Naam(f.waylandDisplay)));
             else if (platform == "xcb")
-                redenen << QStringLiteral("Qt's X11 platform plugin \"xcb\" is not installed (Debian package libqt6gui6).");
+                redenen << QStringLiteral("De X11-plugin \"xcb\" van Qt is niet geïnstalleerd (Debian-pakket libqt6gui6).");
             else
-                redenen << QStringLiteral("Qt has no platform plugin \"%1\" here (QT_QPA_PLATFORM).").arg(Naam(platform));
+                redenen << QStringLiteral("Qt heeft hier geen platform-plugin \"%1\" (QT_QPA_PLATFORM).").arg(Naam(platform));
             continue;
         }
         if (platform.startsWith("wayland")) {
             if (!f.waylandBereikbaar()) {
-                redenen << QStringLiteral("Hutsel cannot reach the Wayland display \"%1\": no compositor answers there, or this user may not use it.")
+                redenen << QStringLiteral("Hutsel kan het Wayland-scherm \"%1\" niet bereiken: daar antwoordt geen compositor, of deze gebruiker mag het niet gebruiken.")
                                .arg(f.waylandDisplay.isEmpty() ? QStringLiteral("wayland-0") : Naam(f.waylandDisplay));
                 continue;
             }
         } else if (platform == "xcb") {
             if (f.x11Display.isEmpty()) {
-                redenen << QStringLiteral("No X display is named (DISPLAY is not set).");
+                redenen << QStringLiteral("Er is geen X-scherm genoemd (DISPLAY is niet gezet).");
                 continue;
             }
             if (!f.x11Bereikbaar()) {
-                redenen << QStringLiteral("Hutsel cannot reach the X display \"%1\": no X server answers there, or this user may not use it.")
+                redenen << QStringLiteral("Hutsel kan het X-scherm \"%1\" niet bereiken: daar antwoordt geen X-server, of deze gebruiker mag het niet gebruiken.")
                                .arg(Naam(f.x11Display));
                 continue;
             }
@@ -108,10 +108,10 @@ Keuze Kies(const Feiten& f)
     Keuze geen;
     // Nothing named at all: a console, a service, a build machine.
     if (f.qpaPlatform.isEmpty() && f.waylandDisplay.isEmpty() && f.x11Display.isEmpty() && f.sessieSoort != "wayland")
-        geen.melding = QStringLiteral("Hutsel needs a display. Without one, run it on a virtual display:\n"
+        geen.melding = QStringLiteral("Hutsel heeft een scherm nodig. Zonder scherm start je het op een virtueel scherm:\n"
                                       "  xvfb-run -a -s '-screen 0 1600x1000x24' ./hutsel\n");
     else
-        geen.melding = QStringLiteral("Hutsel cannot open a window:\n  ") + redenen.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
+        geen.melding = QStringLiteral("Hutsel kan geen venster openen:\n  ") + redenen.join(QStringLiteral("\n  ")) + QLatin1Char('\n');
     return geen;
 }
 

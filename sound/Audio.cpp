@@ -503,7 +503,7 @@ QByteArray LeesMidi(const QString& pad)
         return {};
     DataBestand bestand;
     QByteArray inhoud;
-    if (!bestand.Open(pad) || !bestand.LeesHoogstens(Grenzen::kMuziekBytes, QString(), inhoud))
+    if (!bestand.LeesHeel(pad, Grenzen::kMuziekBytes, QString(), inhoud))
         return {};
     return IsMidi(inhoud) ? inhoud : QByteArray();
 }

@@ -1,7 +1,7 @@
 #pragma once
-// What the tests of the screens share: scripted random values and dialogs, recorded program
-// ends and links, and throw-away program and working folders.
-#include "engine/RandomBron.h"
+// What the tests of the screens share besides KernSteun: scripted dialogs, recorded program ends
+// and links, and throw-away program and working folders.
+#include "KernSteun.h"
 #include "screens/Toolkit.h"
 
 #include <QList>
@@ -9,20 +9,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <functional>
-
-// Hands out the scripted values in order, then `daarna` for ever.
-class VasteRandom final : public RandomBron {
-public:
-    QList<float> waarden;
-    float daarna = 0.0f;
-    int getrokken = 0;
-    float Trek() override
-    {
-        const float v = getrokken < waarden.size() ? waarden[getrokken] : daarna;
-        ++getrokken;
-        return v;
-    }
-};
 
 struct OpgenomenBericht {
     QString tekst;
@@ -77,24 +63,6 @@ private:
 
 // Deletes screens that were unloaded (they go with deleteLater).
 void RuimOp();
-
-// Strange files, made in place of a data file: a named pipe no one writes to, a symbolic link,
-// a sparse file that claims `bytes` bytes without taking the room, a listening socket.
-void MaakFifo(const QString& pad);
-void MaakKoppeling(const QString& pad, const QString& doel);
-void MaakIjlBestand(const QString& pad, qint64 bytes);
-void MaakSocket(const QString& pad); // the socket stays until the process ends
-// Puts one of the kinds of thing that is no regular file at `pad`, in place of any file there,
-// named as in the readers' test
-// tables: "ontbreekt" (nothing), "map", "fifo", "nul" (a link to /dev/zero), "socket" and
-// "kring" (a link to itself). False for a kind it does not know, which is then the caller's own.
-bool MaakNietGewoon(QStringView soort, const QString& pad);
-// Writes `inhoud` to `pad`, replacing what was there.
-void SchrijfBestand(const QString& pad, const QByteArray& inhoud);
-
-// Bytes this process has read from files so far (rchar of /proc/self/io): what a reader really
-// took, whatever it keeps afterwards.
-qint64 GelezenDoorProces();
 
 // The face a coloured button really paints, read back from its pixels: flat in `kleur` inside a
 // raised edge that is darker at the bottom and right, and a focus frame only while it has the

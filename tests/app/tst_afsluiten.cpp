@@ -9,7 +9,6 @@
 #include "screens/frmHelp.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFontMetricsF>
 #include <QLineEdit>
@@ -69,12 +68,18 @@ QList<QPair<int, int>> InktPerRegel(QWidget* scherm, QLabel* label, QRgb kleur, 
     return uit;
 }
 
-// Waits for the program to ask for its end; returns how long that took, or -1 if it never did.
-qint64 WachtOpEinde(const Omgeving& o, const QElapsedTimer& klok)
+// The farewell ends the program through its own timer of 3500 ms, once: nothing has ended it
+// before the timer acts, and the timer ticks no more afterwards. Waits for the end itself.
+void WachtOpEinde(const Omgeving& o)
 {
-    if (!QTest::qWaitFor([&] { return !o.eindes.isEmpty(); }, 6000))
-        return -1;
-    return klok.elapsed();
+    QVERIFY(frmEinde::IsGeladen());
+    QTimer* timer = frmEinde::Get().Timer1;
+    QVERIFY(timer->isActive());
+    QCOMPARE(timer->interval(), 3500);
+    QVERIFY(o.eindes.isEmpty());
+    QVERIFY(QTest::qWaitFor([&] { return !o.eindes.isEmpty(); }, 30000));
+    QCOMPARE(o.eindes, QList<int>{0});
+    QVERIFY(!timer->isActive());
 }
 
 } // namespace
@@ -92,8 +97,6 @@ private slots:
         frmHelp::Get().Toon();
         QVERIFY(frmHelp::Get().isVisible());
 
-        QElapsedTimer klok;
-        klok.start();
         Afsluiten(o, Toolkit::Antwoord::Nee);
         QCOMPARE(o.dialogen.berichten.size(), 1);
         const OpgenomenBericht& vraag = o.dialogen.berichten.first();
@@ -108,12 +111,7 @@ private slots:
         QVERIFY(!frmScores1::IsGeladen() || !frmScores1::Get().isVisible());
         QVERIFY(o.eindes.isEmpty());
 
-        const qint64 na = WachtOpEinde(o, klok);
-        QCOMPARE(o.eindes, QList<int>{0});
-        QVERIFY2(na >= 3450 && na < 4500, qPrintable(QString::number(na)));
-        // The end came once: nothing ticks on.
-        QTest::qWait(3600);
-        QCOMPARE(o.eindes, QList<int>{0});
+        WachtOpEinde(o);
     }
 
     void vraagJaToontEerstDeScores()
@@ -132,14 +130,10 @@ private slots:
         QVERIFY(!frmEinde::IsGeladen());
         QVERIFY(o.eindes.isEmpty());
 
-        QElapsedTimer klok;
-        klok.start();
         QTest::mouseClick(frmScores1::Get().cmdSluiten, Qt::LeftButton);
         QVERIFY(!frmScores1::IsGeladen());
         QVERIFY(frmEinde::IsGeladen() && frmEinde::Get().isVisible());
-        const qint64 na = WachtOpEinde(o, klok);
-        QCOMPARE(o.eindes, QList<int>{0});
-        QVERIFY2(na >= 3450 && na < 4500, qPrintable(QString::number(na)));
+        WachtOpEinde(o);
     }
 
     void afscheid_data()

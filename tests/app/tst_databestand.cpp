@@ -1,6 +1,6 @@
 // Opening and reading a data file: only regular files, never more than the cap, and the true
 // reason in words when it cannot be used.
-#include "TestSteun.h"
+#include "KernSteun.h"
 #include "app/DataBestand.h"
 
 #include <QDir>
@@ -73,22 +73,31 @@ private slots:
         }
     }
 
-    // What open() says, in the words of the message; the errors a test cannot bring about as
-    // root come through here.
-    void openReden_data()
+    // Reading stops at the cap even when the system does not know the file's size beforehand:
+    // a regular file that reads on and on is given up with nothing past the cap read, so the
+    // memory a reader takes stays within its cap.
+    void leesStoptBijGrens()
     {
-        QTest::addColumn<int>("fout");
-        QTest::addColumn<QString>("reden");
-        QTest::newRow("EACCES") << EACCES << "geen toegang tot het bestand";
-        QTest::newRow("EPERM") << EPERM << "geen toegang tot het bestand";
-        QTest::newRow("EMFILE") << EMFILE << "er zijn te veel bestanden tegelijk open";
-        QTest::newRow("EIO") << EIO << "het bestand kan niet geopend worden (";
-    }
-    void openReden()
-    {
-        QFETCH(int, fout);
-        QFETCH(QString, reden);
-        QVERIFY2(DataBestand::OpenReden(fout).startsWith(reden), qPrintable(DataBestand::OpenReden(fout)));
+        constexpr qint64 kGrens = 64 * 1024;
+        const QString eindeloos = QStringLiteral("/proc/self/pagemap");
+        DataBestand bestand;
+        QVERIFY(bestand.Open(eindeloos));
+        QByteArray inhoud;
+        QVERIFY(!bestand.LeesHoogstens(kGrens, QString(), inhoud));
+        QVERIFY(bestand.GelezenBytes() <= kGrens + 1); // pagemap reads in steps of 8 bytes
+
+        // The cap itself is allowed.
+        QTemporaryDir map;
+        QFile f(map.filePath(QStringLiteral("precies")));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.resize(kGrens));
+        f.close();
+        DataBestand precies;
+        QVERIFY(precies.Open(f.fileName()));
+        QVERIFY(precies.LeesHoogstens(kGrens, QString(), inhoud));
+        QCOMPARE(inhoud.size(), kGrens);
+        DataBestand teVeel;
+        QVERIFY(teVeel.Open(f.fileName()));
+        QVERIFY(!teVeel.LeesHoogstens(kGrens - 1, QString(), inhoud));
     }
 
     void leesHoogstens_data()

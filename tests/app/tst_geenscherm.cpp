@@ -22,20 +22,20 @@ private slots:
             ++n;
         const QString x = QStringLiteral(":%1").arg(n);
         QTest::newRow("none named") << QString() << QString()
-                                    << QStringLiteral("Hutsel needs a display. Without one, run it on a virtual display:\n"
+                                    << QStringLiteral("Hutsel heeft een scherm nodig. Zonder scherm start je het op een virtueel scherm:\n"
                                                       "  xvfb-run -a -s '-screen 0 1600x1000x24' ./hutsel\n");
         QTest::newRow("X not there") << "DISPLAY" << x
-                                     << QStringLiteral("Hutsel cannot open a window:\n  Hutsel cannot reach the X display \"%1\"").arg(x);
+                                     << QStringLiteral("Hutsel kan geen venster openen:\n  Hutsel kan het X-scherm \"%1\"").arg(x);
         QTest::newRow("X nonsense") << "DISPLAY" << "onzin"
-                                    << QStringLiteral("Hutsel cannot open a window:\n  Hutsel cannot reach the X display \"onzin\"");
+                                    << QStringLiteral("Hutsel kan geen venster openen:\n  Hutsel kan het X-scherm \"onzin\"");
         // Without Qt's Wayland plugin the game cannot even try the compositor, and says so.
         const bool waylandPlugin = QFile::exists(QLibraryInfo::path(QLibraryInfo::PluginsPath) + "/platforms/libqwayland-generic.so");
         QTest::newRow("Wayland not there")
             << "WAYLAND_DISPLAY" << "hutsel-geen-wayland"
-            << (waylandPlugin ? QStringLiteral("Hutsel cannot reach the Wayland display \"hutsel-geen-wayland\"")
-                              : QStringLiteral("Qt's Wayland platform plugin \"wayland\" is not installed (Debian package qt6-wayland)"));
+            << (waylandPlugin ? QStringLiteral("Hutsel kan het Wayland-scherm \"hutsel-geen-wayland\"")
+                              : QStringLiteral("De Wayland-plugin \"wayland\" van Qt is niet geïnstalleerd (Debian-pakket qt6-wayland)"));
         QTest::newRow("no such plugin") << "QT_QPA_PLATFORM" << "nietbestaand"
-                                        << QStringLiteral("Qt has no platform plugin \"nietbestaand\" here (QT_QPA_PLATFORM).");
+                                        << QStringLiteral("Qt heeft hier geen platform-plugin \"nietbestaand\" (QT_QPA_PLATFORM).");
     }
     void geenScherm()
     {

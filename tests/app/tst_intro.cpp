@@ -172,11 +172,12 @@ private slots:
             timerStilTijdensVraag = !frmIntro::Get().Timer1->isActive();
             QTest::qWait(3300);
         };
-        QElapsedTimer klok;
-        klok.start();
         frmIntro::Get().Toon();
-        QTRY_COMPARE_WITH_TIMEOUT(o.dialogen.prompts.size(), 1, 5000);
-        QVERIFY2(klok.elapsed() >= 2900, qPrintable(QString::number(klok.elapsed())));
+        // The question waits for the intro's timer of 3000 ms.
+        QVERIFY(frmIntro::Get().Timer1->isActive());
+        QCOMPARE(frmIntro::Get().Timer1->interval(), 3000);
+        QVERIFY(o.dialogen.prompts.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(o.dialogen.prompts.size(), 1, 30000);
         QTRY_VERIFY_WITH_TIMEOUT(!frmIntro::IsGeladen(), 5000);
         QTest::qWait(200);
         QCOMPARE(o.dialogen.prompts.size(), 1);

@@ -1,5 +1,6 @@
 // The one scale of the whole game: the automatic choice for a screen, the factor a player writes,
 // and how the option and HUTSEL_SCHAAL reach Qt.
+#include "app/Opdrachtregel.h"
 #include "app/Schaal.h"
 
 #include <QTest>
@@ -63,6 +64,33 @@ private slots:
         QCOMPARE(f.value_or(0.0), factor);
     }
 
+    // The teacher asks the program itself, in Dutch, and nothing starts.
+    void hulpEnVersie_data()
+    {
+        QTest::addColumn<QString>("optie");
+        QTest::addColumn<QString>("begin");
+        QTest::newRow("--help") << "--help" << "Gebruik: hutsel [--schaal getal]\n";
+        QTest::newRow("-h, before a wrong scale") << "-h" << "Gebruik: hutsel [--schaal getal]\n";
+        QTest::newRow("--version") << "--version" << "Hutsel 1.0\n";
+        QTest::newRow("-v") << "-v" << "Hutsel 1.0\n";
+    }
+    void hulpEnVersie()
+    {
+        QFETCH(QString, optie);
+        QFETCH(QString, begin);
+        QByteArray naam("hutsel"), o = optie.toLocal8Bit(), s("--schaal"), g("0,5");
+        char* argv[] = {naam.data(), s.data(), g.data(), o.data(), nullptr};
+        int argc = 4;
+        const Opdrachtregel::Opties opties = Opdrachtregel::Lees(argc, argv);
+        QVERIFY(opties.wat == Opdrachtregel::Opties::Wat::Hulp || opties.wat == Opdrachtregel::Opties::Wat::Versie);
+        QVERIFY2(opties.tekst.startsWith(begin), qPrintable(opties.tekst));
+        QCOMPARE(argc, 4);
+        if (opties.wat == Opdrachtregel::Opties::Wat::Hulp) {
+            for (const char* deel : {"-h, --help\n      Toont deze uitleg.", "-v, --version\n", "--schaal getal\n", "HUTSEL_SCHAAL"})
+                QVERIFY2(opties.tekst.contains(QLatin1String(deel)), deel);
+        }
+    }
+
     // What reaches Qt; the tests run on the offscreen platform, where no automatic choice is made.
     void kies_data()
     {
@@ -78,6 +106,10 @@ private slots:
         QTest::newRow("option with =") << QStringList{"--schaal=1,25", "-x"} << "-" << "-" << true << "1.25" << QStringList{"-x"};
         QTest::newRow("option among others") << QStringList{"-a", "--schaal", "1.5", "-b"} << "-" << "-" << true << "1.5"
                                              << QStringList{"-a", "-b"};
+        QTest::newRow("Qt's options stay for Qt") << QStringList{"-platform", "offscreen", "--schaal=2", "-reverse"} << "-"
+                                                  << "-" << true << "2" << QStringList{"-platform", "offscreen", "-reverse"};
+        QTest::newRow("the first option counts") << QStringList{"--schaal", "2", "--schaal", "3"} << "-" << "-" << true << "2"
+                                                 << QStringList{"--schaal", "3"};
         QTest::newRow("environment") << geen << "1.5" << "-" << true << "1.5" << geen;
         QTest::newRow("option before environment") << QStringList{"--schaal", "3"} << "1.5" << "-" << true << "3" << geen;
         QTest::newRow("1 is off") << geen << "1" << "-" << true << "-" << geen;
@@ -108,7 +140,13 @@ private slots:
         argv.push_back(nullptr);
         int argc = int(argv.size()) - 1;
 
-        QCOMPARE(Schaal::Kies(argc, argv.data()), ok);
+        const Opdrachtregel::Opties opties = Opdrachtregel::Lees(argc, argv.data());
+        QCOMPARE(opties.wat != Opdrachtregel::Opties::Wat::Fout, ok);
+        if (ok)
+            Schaal::Kies(opties.schaal);
+        else
+            QCOMPARE(opties.tekst, QStringLiteral("hutsel: --schaal vraagt een getal van 1 tot en met 10 (1 is de gewone grootte), niet \"%1\"\n")
+                                       .arg(argumenten.value(1)));
         QCOMPARE(qEnvironmentVariableIsSet("QT_SCALE_FACTOR") ? qEnvironmentVariable("QT_SCALE_FACTOR") : QStringLiteral("-"),
                  ok ? factor : (qt == QLatin1String("-") ? QStringLiteral("-") : qt));
         QStringList gezien;

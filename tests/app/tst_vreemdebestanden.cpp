@@ -46,14 +46,6 @@ QByteArray Regels(const QByteArray& regel, int n)
     return (regel + "\r\n").repeated(n);
 }
 
-QByteArray EchtBestand(const QString& relatief)
-{
-    QFile f(QString::fromLocal8Bit(qgetenv("HUTSEL_SRC")) + QStringLiteral("/data/") + relatief);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(relatief));
-    return f.readAll();
-}
-
 const QString kRegelGrens = QStringLiteral("een regel van een woordenlijst houdt één woord met hoogstens een paar velden erachter");
 const QString kOnbeantwoordbaar = QStringLiteral("regel 340 kan niet beantwoord worden: ");
 
@@ -68,12 +60,10 @@ private slots:
         QTest::addColumn<QString>("fout");
         QTest::addColumn<QString>("reden"); // the start of the reason in the message
 
+        // One row a kind of file for what the shared reader refuses: its reason reaches the
+        // message, and the game ends. Every kind of refused file is tried in tst_databestand.
         const QString lijst = QStringLiteral("Data/woorden4letters.txt");
-        QTest::newRow("word list: pipe") << lijst << "fifo" << "het is geen gewoon bestand, maar een pijp (fifo)";
-        QTest::newRow("word list: link to /dev/zero") << lijst << "nul" << "het is geen gewoon bestand, maar een apparaat";
-        QTest::newRow("word list: socket") << lijst << "socket" << "het is geen gewoon bestand, maar een socket";
         QTest::newRow("word list: folder") << lijst << "map" << "het is geen gewoon bestand, maar een map";
-        QTest::newRow("word list: mode 000") << lijst << "dicht" << "geen toegang tot het bestand";
         QTest::newRow("word list: sparse 8 GB") << lijst << "ijl8G" << "regel 1 is langer dan 256 bytes (" + kRegelGrens + ")";
         QTest::newRow("word list: garbage without line ends") << lijst << "ruis"
                                                               << "regel 1 is langer dan 256 bytes (" + kRegelGrens + ")";
@@ -88,33 +78,27 @@ private slots:
 
         const QString help = QStringLiteral("Data/Help.txt");
         QTest::newRow("help: pipe") << help << "fifo" << "het is geen gewoon bestand, maar een pijp (fifo)";
-        QTest::newRow("help: link to /dev/zero") << help << "nul" << "het is geen gewoon bestand, maar een apparaat";
-        QTest::newRow("help: folder") << help << "map" << "het is geen gewoon bestand, maar een map";
-        QTest::newRow("help: mode 000") << help << "dicht" << "geen toegang tot het bestand";
-        QTest::newRow("help: 50 MB on one line, sparse") << help << "ijl50M"
-                                                         << "het bestand is groter dan 1 MB (een uitleg van 3000 regels is nooit zo groot)";
         QTest::newRow("help: just over 1 MB on one line") << help << "1MB+1"
                                                           << "het bestand is groter dan 1 MB (een uitleg van 3000 regels is nooit zo groot)";
         QTest::newRow("help: 2000 characters on a line") << help << "2000"
                                                          << "regel 2 is langer dan 1000 tekens (zo'n regel past nooit in het venster van de uitleg)";
         QTest::newRow("help: 3001 lines") << help << "3001" << "de uitleg heeft meer dan 3000 regels";
-        QTest::newRow("help: garbage") << help << "reeks" << "regel 1 is geen geldige tekst: er staat een stuurteken in (U+0000)";
+        QTest::newRow("help: garbage") << help << "reeks"
+                                       << "regel 1 kan niet getoond worden: er staat een teken in dat geen tekst is (U+0000)";
 
         const QString aquarel = QStringLiteral("Beeld/aquarel1.jpg");
-        QTest::newRow("picture: cut short") << aquarel << "afgebroken" << "het plaatje houdt te vroeg op: het einde van de JPEG ontbreekt";
+        QTest::newRow("picture: link to /dev/zero") << aquarel << "nul" << "het is geen gewoon bestand, maar een apparaat";
+        QTest::newRow("picture: cut inside its data") << aquarel << "afgebroken"
+                                                      << "het plaatje is beschadigd (Corrupt JPEG data: premature end of data segment)";
         QTest::newRow("picture: damaged inside") << aquarel << "beschadigd"
                                                  << "het plaatje is beschadigd (Corrupt JPEG data: premature end of data segment)";
-        QTest::newRow("picture: folder") << aquarel << "map" << "het is geen gewoon bestand, maar een map";
-        QTest::newRow("picture: mode 000") << aquarel << "dicht" << "geen toegang tot het bestand";
-        QTest::newRow("picture: sparse 1 GB") << aquarel << "ijl1G" << "het bestand is groter dan 16 MB (zo groot is geen plaatje van het spel)";
         QTest::newRow("picture: garbage") << aquarel << "reeks" << "het plaatje kan niet gelezen worden (";
         QTest::newRow("picture: 5000 pixels wide") << aquarel << "breed"
                                                    << "het plaatje is groter dan 4096 bij 4096 beeldpunten (zo groot is geen plaatje van het spel)";
-        QTest::newRow("start picture: pipe") << "Beeld/kasteel1.jpg" << "fifo" << "het is geen gewoon bestand, maar een pijp (fifo)";
+        QTest::newRow("start picture: missing") << "Beeld/kasteel1.jpg" << "ontbreekt" << "het bestand bestaat niet";
 
         const QString hond = QStringLiteral("Beeld/hond.wmf");
-        QTest::newRow("metafile: pipe") << hond << "fifo" << "het is geen gewoon bestand, maar een pijp (fifo)";
-        QTest::newRow("metafile: folder") << hond << "map" << "het is geen gewoon bestand, maar een map";
+        QTest::newRow("metafile: socket") << hond << "socket" << "het is geen gewoon bestand, maar een socket";
         QTest::newRow("metafile: sparse 1 GB") << hond << "ijl1G" << "het bestand is groter dan 4 MB (zo groot is geen tekening van het spel)";
     }
     void vreemdBestand()
@@ -122,18 +106,13 @@ private slots:
         QFETCH(QString, bestand);
         QFETCH(QString, fout);
         QFETCH(QString, reden);
-        if (fout == u"dicht" && ::geteuid() == 0)
-            QSKIP("root reads a file of mode 000 all the same; tst_databestand covers the reason for EACCES");
 
         Omgeving o;
         o.KopieerData(QStringLiteral("Beeld/hond.wmf"));
         const bool lijst = bestand.contains(QStringLiteral("woorden"));
         const QString pad = QDir(lijst ? o.HuidigeMap() : o.ProgrammaMap()).filePath(bestand);
-        if (fout == u"dicht") {
-            SchrijfBestand(pad, lijst ? Regels("boom", 377) : EchtBestand(bestand));
-            QVERIFY(QFile::setPermissions(pad, {}));
-        } else if (fout.startsWith(u"ijl")) {
-            const qint64 mb = fout == u"ijl8G" ? 8192 : fout == u"ijl1G" ? 1024 : 50;
+        if (fout.startsWith(u"ijl")) {
+            const qint64 mb = fout == u"ijl8G" ? 8192 : 1024;
             MaakIjlBestand(pad, mb * 1024 * 1024);
         } else if (fout == u"ruis")
             SchrijfBestand(pad, Ruis(4096));
@@ -155,11 +134,11 @@ private slots:
                 b += "Regel " + QByteArray::number(i) + "\r\n";
             SchrijfBestand(pad, b);
         } else if (fout == u"afgebroken") {
-            const QByteArray echt = EchtBestand(bestand);
+            const QByteArray echt = GeleverdBestand(bestand);
             SchrijfBestand(pad, echt.left(echt.size() * 2 / 3));
         } else if (fout == u"beschadigd") {
             // Restart markers where the decoder expects none: it goes on, and only warns.
-            QByteArray echt = EchtBestand(bestand);
+            QByteArray echt = GeleverdBestand(bestand);
             SchrijfBestand(pad, echt.replace(echt.size() / 2, 4, "\xFF\xD3\xFF\xD7"));
         } else if (fout == u"breed") {
             QImage beeld(5000, 8, QImage::Format_RGB32);
@@ -205,6 +184,23 @@ private slots:
         QVERIFY2(gelezen < 5 * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes").arg(gelezen)));
     }
 
+    // The decoder is the judge of a JPEG: one that lacks only its two-byte end marker decodes
+    // whole and without a warning, and is shown as it is.
+    void jpegZonderEindmerk()
+    {
+        const QByteArray jpeg = GeleverdBestand(QStringLiteral("Beeld/aquarel1.jpg"));
+        QVERIFY(jpeg.endsWith("\xFF\xD9"));
+        QTemporaryDir map;
+        const QString heel = map.filePath(QStringLiteral("heel.jpg"));
+        const QString zonder = map.filePath(QStringLiteral("zonder.jpg"));
+        SchrijfBestand(heel, jpeg);
+        SchrijfBestand(zonder, jpeg.chopped(2));
+        QString reden;
+        const QImage beeld = Toolkit::LeesPlaatje(zonder, &reden);
+        QVERIFY2(!beeld.isNull(), qPrintable(reden));
+        QCOMPARE(beeld, Toolkit::LeesPlaatje(heel, nullptr));
+    }
+
     // A picture is turned away by its size before a byte of it is read.
     void grootPlaatje_data()
     {
@@ -220,7 +216,7 @@ private slots:
         if (ijl) {
             MaakIjlBestand(pad, qint64(1) << 30);
         } else {
-            QByteArray jpeg = EchtBestand(QStringLiteral("Beeld/aquarel1.jpg"));
+            QByteArray jpeg = GeleverdBestand(QStringLiteral("Beeld/aquarel1.jpg"));
             SchrijfBestand(pad, jpeg + QByteArray(16 * 1024 * 1024 + 1 - jpeg.size(), '\0'));
         }
         const qint64 voor = GelezenDoorProces();

@@ -177,10 +177,6 @@ private slots:
     {
         QTest::addColumn<QString>("wat");
         QTest::addColumn<QString>("reden");
-        QTest::newRow("ontbreekt") << "ontbreekt" << "het bestand bestaat niet";
-        QTest::newRow("map") << "map" << "het is geen gewoon bestand, maar een map";
-        QTest::newRow("pijp") << "fifo" << "het is geen gewoon bestand, maar een pijp (fifo)";
-        QTest::newRow("koppeling naar /dev/zero") << "nul" << "het is geen gewoon bestand, maar een apparaat";
         QTest::newRow("te groot") << "ijl" << "het bestand is groter dan 4 MB (zo groot is geen tekening van het spel)";
         QTest::newRow("leeg") << "leeg" << "leeg";
         QTest::newRow("geen metafile") << "onzin" << "metafile";

@@ -1,5 +1,5 @@
 // The unique random numbers and the scrambler.
-#include "TestSteun.h"
+#include "KernSteun.h"
 #include "engine/Schudden.h"
 #include "engine/modRandomGetallen.h"
 

@@ -3,6 +3,8 @@
 #include "engine/frmHutsel.h"
 #include "screens/Opmaak.h"
 
+#include <cmath>
+
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QImageReader>
@@ -357,20 +359,33 @@ private slots:
                  qPrintable(QStringLiteral("%1 x %2 for a place of %3 x %4").arg(maat.width()).arg(maat.height()).arg(plaats.width()).arg(plaats.height())));
     }
 
-    // Not a golden image: the exercise area must simply show something.
-    void schermafdruk()
+    // What the pupil sees once an exercise is up, read from the painted pixels: the watercolour of
+    // the exercise over its whole place, the yellow answer box and the red scrambled word.
+    void oefeningGeschilderd()
     {
         Omgeving o;
         o.SchrijfLijst(4, 377, [](int i) { return QStringLiteral("b%1").arg(i, 3, 10, QLatin1Char('0')); });
         frmHutsel& f = frmHutsel::Get();
         f.Toon();
         QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
-        const QImage beeld = f.grab(Toolkit::TwRect(0, 0, 12000, 8400)).toImage();
-        QSet<QRgb> kleuren;
-        for (int y = 0; y < beeld.height(); y += 4)
-            for (int x = 0; x < beeld.width(); x += 4)
-                kleuren.insert(beeld.pixel(x, y));
-        QVERIFY2(kleuren.size() > 8, qPrintable(QString::number(kleuren.size())));
+        const QImage beeld = f.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const qreal d = beeld.devicePixelRatio();
+        auto kleurOp = [&](int xTw, int yTw) { return QColor(beeld.pixel(qRound(xTw / 15.0 * d), qRound(yTw / 15.0 * d))); };
+        auto bijna = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 && std::abs(a.blue() - b.blue()) <= 8;
+        };
+        // The test pictures are flat: watercolour n is (120, 15 n, 80), and the first exercise
+        // shows watercolour 2 in the place of img02 (4200, 1680, 7695 x 5655 twips).
+        const QColor aquarel(120, 30, 80);
+        for (const QPoint p : {QPoint(4400, 1900), QPoint(8000, 4500), QPoint(11700, 7100)})
+            QVERIFY2(bijna(kleurOp(p.x(), p.y()), aquarel), qPrintable(kleurOp(p.x(), p.y()).name()));
+        QCOMPARE(kleurOp(2000, 2090), QColor(0xFFFFC0)); // the middle of the answer box, still empty
+        // The scrambled word in its label (1440, 600, 1245 x 480 twips): red letters.
+        int rood = 0;
+        for (int y = qRound(600 / 15.0 * d); y < qRound(1080 / 15.0 * d); ++y)
+            for (int x = qRound(1440 / 15.0 * d); x < qRound(2685 / 15.0 * d); ++x)
+                rood += bijna(QColor(beeld.pixel(x, y)), QColor(0xC00000));
+        QVERIFY2(rood > 20 * d * d, qPrintable(QString::number(rood)));
     }
 };
 

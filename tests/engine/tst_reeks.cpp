@@ -48,36 +48,56 @@ void Antwoord(frmHutsel& f, const QString& tekst)
 class TstReeks : public QObject {
     Q_OBJECT
 private slots:
-    void tienGoedOpZesLetters()
+    // A whole series answered right: the points of the word length for every answer, and the end
+    // message exactly after the last exercise of the length chosen.
+    void volleReeks_data()
     {
+        QTest::addColumn<int>("letters");
+        QTest::addColumn<int>("oefeningen");
+        QTest::addColumn<int>("punten"); // for a right answer
+        QTest::newRow("10 of 6 letters") << 6 << 10 << 3;
+        QTest::newRow("20 of 5 letters") << 5 << 20 << 2;
+        QTest::newRow("30 of 4 letters") << 4 << 30 << 1;
+    }
+    void volleReeks()
+    {
+        QFETCH(int, letters);
+        QFETCH(int, oefeningen);
+        QFETCH(int, punten);
         Omgeving o;
         SchrijfLijsten(o);
         frmHutsel& f = frmHutsel::Get();
         f.Toon();
-        f.opt3->setChecked(true);
-        QTest::mouseClick(f.cmdOpnieuw, Qt::LeftButton); // hidden: nothing
+        QRadioButton* lengte[] = {f.opt1, f.opt2, f.opt3};
+        lengte[letters - 4]->setChecked(true);
+        (oefeningen == 10 ? f.opt7 : oefeningen == 20 ? f.opt8 : f.opt9)->setChecked(true);
+        // "Nog eens" is hidden until a series ends: a click on it starts nothing over.
+        QTest::mouseClick(f.cmdOpnieuw, Qt::LeftButton);
+        QCOMPARE(f.Niveau, qint16(1));
+        QCOMPARE(f.txtAantalOef, QStringLiteral("10"));
         f.Laden();
-        QCOMPARE(f.Niveau, qint16(3));
+        QCOMPARE(f.Niveau, qint16(letters - 3));
         QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
         QVERIFY(!f.cmdStarten->isVisible());
         QCOMPARE(f.lblMaxScore->text(), QStringLiteral("0"));
-        for (int i = 1; i <= 10; ++i) {
-            QCOMPARE(f.txtWoord.size(), 6);
+        for (int i = 1; i <= oefeningen; ++i) {
+            QCOMPARE(f.txtWoord.size(), letters);
             QVERIFY(f.lblWoord->text() != f.txtWoord);
+            QVERIFY(!f.cmdOpnieuw->isVisible());
             Antwoord(f, f.txtWoord);
             QCOMPARE(f.lblMaxScore->text(), QString::number(i));
-            QCOMPARE(f.lblScore->text(), QString::number(3 * i));
+            QCOMPARE(f.lblScore->text(), QString::number(punten * i));
         }
-        QCOMPARE(f.Punten, qint16(30));
-        QStringList verwacht(10, QStringLiteral("PRIMA !"));
+        QCOMPARE(f.Punten, qint16(punten * oefeningen));
+        QStringList verwacht(oefeningen, QStringLiteral("PRIMA !"));
         verwacht << QStringLiteral("EINDE VAN DE OEFENING !");
         QCOMPARE(o.dialogen.Titels(), verwacht);
         const OpgenomenBericht& eerste = o.dialogen.berichten.first();
         QCOMPARE(eerste.tekst, QStringLiteral("Je hebt het WOORD JUIST ingetikt.") + kCrLf + kCrLf +
                                    QStringLiteral("Probeer het volgende WOORD eens te vinden."));
         QCOMPARE(eerste.icoon, Toolkit::Icoon::Informatie);
-        QCOMPARE(o.dialogen.berichten.last().tekst, QStringLiteral("Je hebt 10 oefeningen gemaakt.") + kCrLf + kCrLf +
-                                                        QStringLiteral("Klik op 'Nog eens' of sluit af."));
+        QCOMPARE(o.dialogen.berichten.last().tekst, QStringLiteral("Je hebt %1 oefeningen gemaakt.").arg(oefeningen) + kCrLf +
+                                                        kCrLf + QStringLiteral("Klik op 'Nog eens' of sluit af."));
         QVERIFY(f.cmdOpnieuw->isVisible() && f.cmdOpnieuw->isEnabled());
         QVERIFY(!f.cmdControleer->isVisible());
         QVERIFY(!f.txtAntwoord->isEnabled());

@@ -1,5 +1,5 @@
 // Drawing a line and reading its word from the lists.
-#include "TestSteun.h"
+#include "KernSteun.h"
 #include "engine/Woordenlijst.h"
 
 #include <QDir>
@@ -112,63 +112,31 @@ private slots:
             QCOMPARE(g.woord, woord);
     }
 
-    // A list that is no regular file is turned away at once, with what it is.
-    void geenGewoneLijst_data()
-    {
-        QTest::addColumn<QString>("soort");
-        QTest::addColumn<QString>("reden");
-        QTest::newRow("missing") << "ontbreekt" << "het bestand bestaat niet";
-        QTest::newRow("pipe") << "fifo" << "het is geen gewoon bestand, maar een pijp (fifo)";
-        QTest::newRow("link to /dev/zero") << "nul" << "het is geen gewoon bestand, maar een apparaat";
-        QTest::newRow("folder") << "map" << "het is geen gewoon bestand, maar een map";
-    }
-    void geenGewoneLijst()
-    {
-        QFETCH(QString, soort);
-        QFETCH(QString, reden);
-        QTemporaryDir map;
-        const QString pad = map.filePath(QStringLiteral("woorden4letters.txt"));
-        QVERIFY(MaakNietGewoon(soort, pad));
-        const GelezenWoord g = LeesWoord(pad, 377, 4);
-        QVERIFY(!g.ok);
-        QCOMPARE(g.reden, reden);
-        if (soort == u"ontbreekt")
-            QVERIFY(!QFile::exists(pad)); // reading never creates the list
-    }
-
-    // Each draw reads the list anew, but only up to the line drawn: a list of megabytes, or of
-    // gigabytes of nothing, costs no more than its first lines.
+    // Each draw reads the list anew, but only up to the line drawn: a list of megabytes costs no
+    // more than its first lines. (A file of gigabytes without a line end: tst_databestand.)
     void leestTotDeRegel_data()
     {
         QTest::addColumn<QString>("soort");
         QTest::addColumn<int>("regel");
         QTest::addColumn<qint64>("hoogstens");
-        QTest::addColumn<QString>("reden");
         // One block of reading past the line is all the reader takes.
-        QTest::newRow("4 MB of aaaa, line 377") << "aaaa" << 377 << qint64(377 * 6 + 4096) << "";
-        QTest::newRow("4 MB of aaaa, line 1") << "aaaa" << 1 << qint64(4096) << "";
-        QTest::newRow("sparse 8 GB") << "ijl" << 377 << qint64(2 * 4096)
-                                     << "regel 1 is langer dan 256 bytes";
+        QTest::newRow("4 MB of aaaa, line 377") << "aaaa" << 377 << qint64(377 * 6 + 4096);
+        QTest::newRow("4 MB of aaaa, line 1") << "aaaa" << 1 << qint64(4096);
     }
     void leestTotDeRegel()
     {
         QFETCH(QString, soort);
         QFETCH(int, regel);
         QFETCH(qint64, hoogstens);
-        QFETCH(QString, reden);
         QTemporaryDir map;
         const QString pad = map.filePath(QStringLiteral("woorden4letters.txt"));
-        if (soort == u"aaaa")
-            SchrijfBestand(pad, QByteArray("aaaa\r\n").repeated(4 * 1024 * 1024 / 6));
-        else
-            MaakIjlBestand(pad, qint64(8) << 30);
+        SchrijfBestand(pad, QByteArray(soort.toLatin1() + "\r\n").repeated(4 * 1024 * 1024 / 6));
         const qint64 voor = GelezenDoorProces();
         const GelezenWoord g = LeesWoord(pad, regel, 4);
         const qint64 gelezen = GelezenDoorProces() - voor;
         QVERIFY2(gelezen <= hoogstens + 512, qPrintable(QString::number(gelezen))); // 512: reading /proc itself
-        QVERIFY2(reden.isEmpty() ? g.reden.isEmpty() : g.reden.startsWith(reden), qPrintable(g.reden));
-        if (reden.isEmpty())
-            QCOMPARE(g.woord, QStringLiteral("aaaa"));
+        QVERIFY2(g.reden.isEmpty(), qPrintable(g.reden));
+        QCOMPARE(g.woord, soort);
     }
 };
 

@@ -108,9 +108,8 @@ private slots:
         // The picture has a pixel for every pixel the screen shows there, also when it is scaled.
         QCOMPARE(h.picEinde->beeld.size(), (QSizeF(561, 281) * h.picEinde->devicePixelRatioF()).toSize());
         QVERIFY(h.picEinde->isVisible());
-        QCOMPARE(h.picBuffer->geometry(), beeld);
+        // The work pictures are never seen; what they make is, in picEinde (regelInBeeld).
         QVERIFY(h.picBuffer->isHidden());
-        QCOMPARE(h.picBackBuffer->geometry(), beeld);
         QVERIFY(h.picBackBuffer->isHidden());
         QCOMPARE(h.picBuffer->font().family(), QStringLiteral("Arial"));
         QCOMPARE(h.picBuffer->font().pointSizeF(), 12.0);
@@ -255,23 +254,18 @@ private slots:
     void laadFout_data()
     {
         QTest::addColumn<QByteArray>("inhoud");
-        QTest::addColumn<bool>("map"); // a folder where the file should be
         QTest::addColumn<int>("aantal"); // -1: the program ends
-        QTest::newRow("ontbreekt") << QByteArray() << false << -1;
-        QTest::newRow("onleesbaar") << QByteArray() << true << -1;
-        QTest::newRow("3001 regels") << Regels(3001) << false << -1;
-        QTest::newRow("3000 regels") << Regels(3000) << false << 3000;
+        QTest::newRow("ontbreekt") << QByteArray() << -1;
+        QTest::newRow("3001 regels") << Regels(3001) << -1;
+        QTest::newRow("3000 regels") << Regels(3000) << 3000;
     }
     void laadFout()
     {
         QFETCH(QByteArray, inhoud);
-        QFETCH(bool, map);
         QFETCH(int, aantal);
         Omgeving o;
         const QString pad = o.ProgrammaMap() + QStringLiteral("/Data/Help.txt");
-        if (map)
-            QVERIFY(QDir().mkpath(pad));
-        else if (!inhoud.isEmpty())
+        if (!inhoud.isEmpty())
             SchrijfHelp(o, inhoud);
         frmHelp& h = frmHelp::Get();
         if (aantal < 0) {

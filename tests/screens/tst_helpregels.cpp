@@ -1,6 +1,6 @@
 // The rules of the scrolling help text, without a window: colour by height, where a line
 // stands, when a pass is over, the gradient's bands and reading the help file.
-#include "TestSteun.h"
+#include "KernSteun.h"
 #include "screens/HelpScroll.h"
 
 #include <QDir>
@@ -141,10 +141,11 @@ private slots:
                                           << "het bestand is groter dan 1 MB (een uitleg van 3000 regels is nooit zo groot)";
         QTest::newRow("tab") << QByteArray("een\ttwee\r\n") << 1 << "";
         QTest::newRow("stuurteken") << QByteArray("een\r\ntw\x01" "ee\r\n") << 0
-                                    << "regel 2 is geen geldige tekst: er staat een stuurteken in (U+0001)";
-        QTest::newRow("nul-byte") << QByteArray("een\0twee", 8) << 0 << "regel 1 is geen geldige tekst: er staat een stuurteken in (U+0000)";
+                                    << "regel 2 kan niet getoond worden: er staat een teken in dat geen tekst is (U+0001)";
+        QTest::newRow("nul-byte") << QByteArray("een\0twee", 8) << 0
+                                  << "regel 1 kan niet getoond worden: er staat een teken in dat geen tekst is (U+0000)";
         QTest::newRow("onbekende Windows-code") << QByteArray("\xe9\xe9n \x81\r\n") << 0
-                                                << "regel 1 is geen geldige tekst: er staat een stuurteken in (U+0081)";
+                                                << "regel 1 kan niet getoond worden: er staat een teken in dat geen tekst is (U+0081)";
     }
     void grenzen()
     {
@@ -157,51 +158,6 @@ private slots:
         QCOMPARE(help.regels.size(), help.ok ? aantal : 0);
     }
 
-    // A help text that is no regular file is turned away before a byte is read.
-    void geenGewoonBestand_data()
-    {
-        QTest::addColumn<QString>("soort");
-        QTest::addColumn<QString>("reden");
-        QTest::newRow("ontbreekt") << "ontbreekt" << "het bestand bestaat niet";
-        QTest::newRow("map") << "map" << "het is geen gewoon bestand, maar een map";
-        QTest::newRow("pijp") << "fifo" << "het is geen gewoon bestand, maar een pijp (fifo)";
-        QTest::newRow("koppeling naar /dev/zero") << "nul" << "het is geen gewoon bestand, maar een apparaat";
-        QTest::newRow("socket") << "socket" << "het is geen gewoon bestand, maar een socket";
-        QTest::newRow("koppeling in een kring") << "kring" << "de koppelingen naar het bestand lopen in een kring";
-    }
-    void geenGewoonBestand()
-    {
-        QFETCH(QString, soort);
-        QFETCH(QString, reden);
-        QTemporaryDir map;
-        const QString pad = map.filePath(QStringLiteral("Help.txt"));
-        QVERIFY(MaakNietGewoon(soort, pad));
-        const qint64 voor = GelezenDoorProces();
-        const GelezenHelp help = LeesHelpTekst(pad);
-        QVERIFY(GelezenDoorProces() - voor < 512); // 512: reading /proc itself
-        QVERIFY(!help.ok);
-        QCOMPARE(help.reden, reden);
-    }
-
-    // A huge help text costs nothing: its size turns it away before it is read.
-    void groteUitleg_data()
-    {
-        QTest::addColumn<qint64>("bytes");
-        QTest::newRow("50 MB op een regel, ijl") << qint64(50) * 1024 * 1024;
-        QTest::newRow("1 TB, ijl") << (qint64(1) << 40);
-    }
-    void groteUitleg()
-    {
-        QFETCH(qint64, bytes);
-        QTemporaryDir map;
-        const QString pad = map.filePath(QStringLiteral("Help.txt"));
-        MaakIjlBestand(pad, bytes);
-        const qint64 voor = GelezenDoorProces();
-        const GelezenHelp help = LeesHelpTekst(pad);
-        QVERIFY(GelezenDoorProces() - voor < 512);
-        QVERIFY(!help.ok);
-        QCOMPARE(help.reden, QStringLiteral("het bestand is groter dan 1 MB (een uitleg van 3000 regels is nooit zo groot)"));
-    }
 };
 
 QTEST_GUILESS_MAIN(TstHelpRegels)

@@ -42,22 +42,22 @@ private slots:
                                             << false << false << QByteArray("offscreen") << geen;
         QTest::newRow("nothing named")
             << QByteArray() << QByteArray() << QByteArray("tty") << QByteArray() << alle << false << false << QByteArray()
-            << QStringList{"Hutsel needs a display. Without one, run it on a virtual display:\n  xvfb-run -a -s '-screen 0 1600x1000x24' ./hutsel\n"};
+            << QStringList{"Hutsel heeft een scherm nodig. Zonder scherm start je het op een virtueel scherm:\n  xvfb-run -a -s '-screen 0 1600x1000x24' ./hutsel\n"};
         QTest::newRow("no plugin, no X")
             << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray() << zonderWayland << true << false
             << QByteArray()
-            << QStringList{"Hutsel cannot open a window:\n",
-                           "Qt's Wayland platform plugin \"wayland\" is not installed (Debian package qt6-wayland), so Hutsel cannot draw on the Wayland display \"wayland-0\".",
-                           "No X display is named (DISPLAY is not set)."};
+            << QStringList{"Hutsel kan geen venster openen:\n",
+                           "De Wayland-plugin \"wayland\" van Qt is niet geïnstalleerd (Debian-pakket qt6-wayland), dus Hutsel kan niet tekenen op het Wayland-scherm \"wayland-0\".",
+                           "Er is geen X-scherm genoemd (DISPLAY is niet gezet)."};
         QTest::newRow("no compositor, no X server")
             << QByteArray() << QByteArray("wayland-9") << QByteArray() << QByteArray(":99") << alle << false << false << QByteArray()
-            << QStringList{"Hutsel cannot reach the Wayland display \"wayland-9\"", "Hutsel cannot reach the X display \":99\""};
+            << QStringList{"Hutsel kan het Wayland-scherm \"wayland-9\"", "Hutsel kan het X-scherm \":99\""};
         QTest::newRow("no X plugin")
             << QByteArray() << QByteArray() << QByteArray() << QByteArray(":0") << QByteArrayList{"offscreen"} << false << true
-            << QByteArray() << QStringList{"Qt's X11 platform plugin \"xcb\" is not installed"};
+            << QByteArray() << QStringList{"De X11-plugin \"xcb\" van Qt is niet geïnstalleerd"};
         QTest::newRow("unknown platform asked")
             << QByteArray("nietbestaand") << QByteArray() << QByteArray() << QByteArray(":0") << alle << false << true
-            << QByteArray() << QStringList{"Qt has no platform plugin \"nietbestaand\" here (QT_QPA_PLATFORM)."};
+            << QByteArray() << QStringList{"Qt heeft hier geen platform-plugin \"nietbestaand\" (QT_QPA_PLATFORM)."};
     }
     void kies()
     {

@@ -263,14 +263,6 @@ double Dbfs(double niveau)
 
 // ---- Files ----------------------------------------------------------------------------------
 
-QByteArray GeleverdBestand(const QString& relatief)
-{
-    QFile f(QString::fromLocal8Bit(qgetenv("HUTSEL_SRC")) + QStringLiteral("/data/") + relatief);
-    if (!f.open(QIODevice::ReadOnly))
-        qFatal("cannot read %s", qPrintable(f.fileName()));
-    return f.readAll();
-}
-
 QVector<qint16> WavSamples(const QByteArray& wav)
 {
     QVector<qint16> samples;
@@ -288,48 +280,30 @@ QVector<qint16> WavSamples(const QByteArray& wav)
     return samples;
 }
 
-bool MaakVijandig(Vijandig soort, const QString& pad, const QByteArray& echt)
+bool MaakVijandig(Vijandig soort, const QString& pad)
 {
-    const QByteArray naam = QFile::encodeName(pad);
-    QFile f(pad);
     switch (soort) {
     case Vijandig::Fifo:
-        return ::mkfifo(naam.constData(), 0644) == 0;
-    case Vijandig::NaarDevZero:
-        return QFile::link(QStringLiteral("/dev/zero"), pad);
-    case Vijandig::Eindeloos:
-        return QFile::link(QStringLiteral("/proc/self/pagemap"), pad);
-    case Vijandig::Enorm:
-        return f.open(QIODevice::WriteOnly) && f.write("RIFF") == 4 && f.resize(qint64(4) << 30);
-    case Vijandig::Map:
-        return QDir().mkpath(pad);
-    case Vijandig::Onleesbaar:
-        return f.open(QIODevice::WriteOnly) && f.write(echt) == echt.size() && f.setPermissions({});
+        return ::mkfifo(QFile::encodeName(pad).constData(), 0644) == 0;
     case Vijandig::Rommel: {
         QByteArray rommel(4096, '\0');
         for (int i = 0; i < rommel.size(); ++i)
             rommel[i] = char((i * 7919 + 13) % 251);
+        QFile f(pad);
         return f.open(QIODevice::WriteOnly) && f.write(rommel) == rommel.size();
     }
     }
     return false;
 }
 
-bool LeestAlles()
-{
-    return ::geteuid() == 0;
-}
-
 void VijandigeRijen()
 {
     QTest::addColumn<Vijandig>("soort");
+    // Every kind of file that the shared reader turns away gives it the same failure
+    // (tst_databestand tries them all); the pipe stands for them here, as the one that could
+    // hold the game up.
     QTest::newRow("a named pipe") << Vijandig::Fifo;
-    QTest::newRow("a link to /dev/zero") << Vijandig::NaarDevZero;
-    QTest::newRow("4 GiB, sparse") << Vijandig::Enorm;
-    QTest::newRow("a folder") << Vijandig::Map;
-    QTest::newRow("unreadable") << Vijandig::Onleesbaar;
     QTest::newRow("garbage") << Vijandig::Rommel;
-    QTest::newRow("a regular file that reads on and on") << Vijandig::Eindeloos;
 }
 
 QByteArray MaakWav(const QVector<qint16>& samples)

@@ -1,6 +1,8 @@
 #pragma once
 // What the sound tests share: tiny MIDI tunes written on the spot, and a recording of what the
 // mixer sends to SDL's disk driver, with the note onsets found in it.
+#include "KernSteun.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMetaType>
@@ -129,9 +131,6 @@ private:
 // A level in dB below full scale (32768): 0 dBFS is the largest sample a 16-bit output holds.
 double Dbfs(double niveau);
 
-// The shipped data file data/<relatief> of the source tree.
-QByteArray GeleverdBestand(const QString& relatief);
-
 // The 16-bit mono samples of a WAV image, and a WAV image of such samples at 44100 Hz.
 QByteArray MaakWav(const QVector<qint16>& samples);
 // A sine tone of `ms` milliseconds, rising and falling over its first and last 5 ms.
@@ -140,21 +139,13 @@ QVector<qint16> WavSamples(const QByteArray& wav);
 
 // Files that are no sound, put where a sound or tune is looked for.
 enum class Vijandig {
-    Fifo,        // a named pipe without a writer: opening it plainly waits for ever
-    NaarDevZero, // a symbolic link to /dev/zero: endless zeros
-    Enorm,       // a sparse regular file of 4 GiB
-    Map,         // a folder
-    Onleesbaar,  // mode 000
-    Rommel,      // 4 KiB of bytes that are no sound
-    Eindeloos,   // a link to /proc/self/pagemap: a regular file of size 0 that reads on and on
+    Fifo,   // a named pipe without a writer: opening it plainly waits for ever
+    Rommel, // 4 KiB of bytes that are no sound
 };
 Q_DECLARE_METATYPE(Vijandig)
 
-// Makes the hostile file at `pad` (its folder must exist); an unreadable file holds `echt`.
-// False when it could not be made.
-bool MaakVijandig(Vijandig soort, const QString& pad, const QByteArray& echt = QByteArray("RIFF"));
-// True when this process reads whatever the file modes say (root), so mode 000 proves nothing.
-bool LeestAlles();
+// Makes the hostile file at `pad` (its folder must exist). False when it could not be made.
+bool MaakVijandig(Vijandig soort, const QString& pad);
 // The column "soort" and a row for every kind of hostile file, for a test's _data() function.
 void VijandigeRijen();
 

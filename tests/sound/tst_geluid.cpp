@@ -187,16 +187,12 @@ private slots:
     void vijandigGeluid()
     {
         QFETCH(Vijandig, soort);
-        if (soort == Vijandig::Onleesbaar && LeestAlles())
-            QSKIP("running as root, which reads a file of mode 000 all the same");
-
         Opname opname;
         Omgeving o;
         ZetSpelKlaar(o, false);
         QVERIFY(QDir(o.ProgrammaMap()).mkpath(QStringLiteral("Geluid")));
         for (const QString& naam : {QStringLiteral("goed.wav"), QStringLiteral("fout.wav")})
-            QVERIFY(MaakVijandig(soort, o.ProgrammaMap() + QStringLiteral("/Geluid/") + naam,
-                                 GeleverdBestand(QStringLiteral("Geluid/") + naam)));
+            QVERIFY(MaakVijandig(soort, o.ProgrammaMap() + QStringLiteral("/Geluid/") + naam));
 
         QElapsedTimer klok;
         klok.start();

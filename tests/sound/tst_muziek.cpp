@@ -394,14 +394,11 @@ private slots:
     void vijandigDeuntje()
     {
         QFETCH(Vijandig, soort);
-        if (soort == Vijandig::Onleesbaar && LeestAlles())
-            QSKIP("running as root, which reads a file of mode 000 all the same");
-
         Opname opname;
         Omgeving o;
         QVERIFY(QDir(o.HuidigeMap()).mkpath(QStringLiteral("Geluid")));
         for (const QString& naam : {QStringLiteral("cooleys.mid"), QStringLiteral("pipeswed.mid")})
-            QVERIFY(MaakVijandig(soort, o.HuidigeMap() + QStringLiteral("/Geluid/") + naam, Tik()));
+            QVERIFY(MaakVijandig(soort, o.HuidigeMap() + QStringLiteral("/Geluid/") + naam));
 
         QElapsedTimer klok;
         klok.start();

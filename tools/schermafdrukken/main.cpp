@@ -46,8 +46,7 @@ bool Bewaar(QWidget* w, const QString& pad)
 int main(int argc, char* argv[])
 {
     // The same scale as the game would choose here (or HUTSEL_SCHAAL's).
-    if (!Schaal::Kies(argc, argv))
-        return 2;
+    Schaal::Kies(std::nullopt);
     QApplication app(argc, argv);
     InitToepassing(app);
     const bool heelScherm = argc == 3 && qstrcmp(argv[2], "--heel-scherm") == 0;
