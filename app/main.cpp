@@ -9,6 +9,7 @@
 #include <QList>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace {
 
@@ -49,6 +50,11 @@ int main(int argc, char* argv[])
 {
     // First of all, before anything reads the environment or loads a library.
     ScoreRonde::gedeeldeScores = OpenGedeeldeScoresEnLaatGroepLos();
+
+    // Big buffers (a decoded picture, a tune's samples) come from the system and go back to it
+    // when freed. Left to itself, glibc raises this threshold to the largest buffer freed so far,
+    // and the next pictures then stay behind in the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
 
     // The display Qt will draw on, chosen before the scale is asked of it. A platform plugin that
     // is missing and a display that does not answer are told apart, for the one who installs.

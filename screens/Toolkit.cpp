@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -340,7 +341,13 @@ bool LaadPlaatje(QLabel* doel, const QString& pad)
     QPixmap pixmap = QPixmap::fromImage(std::move(getoond));
     pixmap.setDevicePixelRatio(doel->devicePixelRatio());
     doel->setPixmap(pixmap);
+    GeefGeheugenTerug();
     return true;
+}
+
+void GeefGeheugenTerug()
+{
+    malloc_trim(0);
 }
 
 RandomBron& Random()
