@@ -35,28 +35,6 @@ const SdlBib* Laad()
 
 } // namespace
 
-// SDL_mixer builds a FluidSynth synthesizer for every tune, with FluidSynth's own settings, and
-// FluidSynth then reads every sample of the SoundFont into memory (and locks it there): 5.8 MB,
-// of which one tune needs the few instruments it plays. Told to load samples as instruments are
-// chosen, it reads the same samples, only those. SDL_mixer offers no way to pass a setting, so
-// the program itself answers SDL_mixer's call for a new synthesizer (the executable exports this
-// name, and a library's calls find the executable's names first), adds the setting and hands on
-// to FluidSynth. Where SDL_mixer looks FluidSynth's names up in that library alone (SDL_mixer 2.8
-// loads it on demand) this is never called and the music is built as before.
-extern "C" __attribute__((visibility("default"))) void* new_fluid_synth(void* instellingen)
-{
-    using Maak = void* (*)(void*);
-    using ZetGetal = int (*)(void*, const char*, int);
-    static void* const fluid = dlopen("libfluidsynth.so.3", RTLD_NOW | RTLD_NOLOAD);
-    static const auto maak = reinterpret_cast<Maak>(fluid ? dlsym(fluid, "new_fluid_synth") : nullptr);
-    static const auto zet = reinterpret_cast<ZetGetal>(fluid ? dlsym(fluid, "fluid_settings_setint") : nullptr);
-    if (!maak)
-        return nullptr;
-    if (zet && instellingen)
-        zet(instellingen, "synth.dynamic-sample-loading", 1);
-    return maak(instellingen);
-}
-
 const SdlBib* LaadSdl()
 {
     static const SdlBib* b = Laad();
