@@ -214,15 +214,20 @@ def lang(proef, programmamap, bron):
     scherm, prog = start(proef, programmamap, bron, "1600x1000", "1")
     s = spelen.Sessie(scherm, prog, e.door_intro(scherm, prog, spelen.NAAM).hoofd)
     na_opwarmen = None
+    hoogste = 0
     for nummer in range(1, 61):
         reeks(s, nummer)
         nog_eens(scherm, prog, s)
         if nummer % 3 == 0:
-            panelen(scherm, prog, s)
+            # Measured before the panels: choosing a tune there replaces the synthesizer, and
+            # for a moment neither the old nor the new one is whole.
             rss = meld(f"after {nummer * 10} answers", prog.pid)
             if nummer == 3:
                 na_opwarmen = rss
-    print(f"GROWTH after the warm-up (30 answers) to 600 answers: {(rss - na_opwarmen) / 1024:.2f} MiB", flush=True)
+            hoogste = max(hoogste, rss)
+            panelen(scherm, prog, s)
+    print(f"GROWTH after the warm-up (30 answers) to 600 answers: {(rss - na_opwarmen) / 1024:.2f} MiB "
+          f"(highest {(hoogste - na_opwarmen) / 1024:.2f} MiB above)", flush=True)
 
 
 def main():
