@@ -8,6 +8,7 @@
 #include <QList>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace {
 
@@ -53,6 +54,15 @@ int main(int argc, char* argv[])
         std::fputs(qPrintable(opties.tekst), fout ? stderr : stdout);
         return fout ? 2 : 0;
     }
+
+    // Big buffers (a decoded picture, a tune's samples) come from the system and go back to it
+    // when freed. Left to itself, glibc raises this threshold to the largest buffer freed so far,
+    // and the next pictures then stay behind in the heap.
+    mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+    // One heap for every thread. The music's worker, SDL's mixer and Qt's helpers would each get
+    // a heap of their own, with its own free memory kept aside; none of them allocates often
+    // enough to wait on another.
+    mallopt(M_ARENA_MAX, 1);
 
     // The display Qt will draw on, chosen before the scale is asked of it. A platform plugin that
     // is missing and a display that does not answer are told apart, for the one who installs.

@@ -255,6 +255,8 @@ void frmHutsel::Laden()
         return;
     img01->setVisible(true);
     img02->setVisible(false);
+    // Hidden, the exercise picture is never seen again: the next exercise loads its own.
+    img02->clear();
 
     OefeningNr = 0;
     if (opt7->isChecked())
@@ -328,6 +330,8 @@ void frmHutsel::cmdStarten_Click()
     cmdStarten->setVisible(false);
     cmdStarten->setEnabled(false);
     img01->setVisible(false);
+    // Only a new start (the load handler) shows a start picture again, and it draws a new one.
+    img01->clear();
     ToonOefening();
     VolgendeOefening();
 }

@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 #include <memory>
 #include <vector>
 
@@ -196,14 +197,16 @@ void DataFout(const QString& bestand, const QString& reden)
 
 QPixmap Beeld(const QString& naam)
 {
+    // Read as an image and not as a pixmap: QPixmap's own loader keeps every file it read in
+    // Qt's pixmap cache as well, so that the intro's logo, say, would outlive the intro.
     if (qApp && qApp->devicePixelRatio() > 1) {
-        QPixmap fijn(QStringLiteral(":/beeld/%1@2x.png").arg(naam));
+        QImage fijn(QStringLiteral(":/beeld/%1@2x.png").arg(naam));
         if (!fijn.isNull()) {
             fijn.setDevicePixelRatio(2);
-            return fijn;
+            return QPixmap::fromImage(std::move(fijn));
         }
     }
-    return QPixmap(QStringLiteral(":/beeld/%1.png").arg(naam));
+    return QPixmap::fromImage(QImage(QStringLiteral(":/beeld/%1.png").arg(naam)));
 }
 
 namespace {
@@ -280,8 +283,29 @@ bool LaadPlaatje(QLabel* doel, const QString& pad)
         DataFout(pad, reden);
         return false;
     }
-    doel->setPixmap(QPixmap::fromImage(beeld));
+    if (!doel->hasScaledContents()) {
+        doel->setPixmap(QPixmap::fromImage(beeld));
+        return true;
+    }
+    // A stretched picture is shown at the size of its control, and the label would keep its
+    // stretched copy beside the whole decoded picture: four times the memory of what is seen at
+    // scale 1 for our pictures drawn at twice their size. So it is stretched here, once, exactly
+    // as the label would (the same size, the same smooth filter on the same pixels), and only
+    // that is kept; the label then finds nothing left to stretch.
+    const QSize maat = doel->contentsRect().size() * doel->devicePixelRatio();
+    QImage getoond = QPixmap::fromImage(beeld).toImage();
+    if (!maat.isEmpty())
+        getoond = getoond.scaled(maat, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QPixmap pixmap = QPixmap::fromImage(std::move(getoond));
+    pixmap.setDevicePixelRatio(doel->devicePixelRatio());
+    doel->setPixmap(pixmap);
+    GeefGeheugenTerug();
     return true;
+}
+
+void GeefGeheugenTerug()
+{
+    malloc_trim(0);
 }
 
 RandomBron& Random()

@@ -57,6 +57,10 @@ QImage LeesPlaatje(const QString& pad, QString* reden);
 // (reported, program ends); returns false then.
 bool LaadPlaatje(QLabel* doel, const QString& pad);
 
+// Hands memory that was freed back to the system (glibc keeps it for later allocations
+// otherwise): after the big, short-lived buffers of a picture or a tune being loaded.
+void GeefGeheugenTerug();
+
 // The shared random source, and the numbers module drawing from it; its state lasts the run.
 RandomBron& Random();
 modRandomGetallen& Getallen();

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <malloc.h>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
@@ -292,6 +293,8 @@ void Werk()
                 for (Mix_Music* muziek : weg)
                     Sdl().Mix_FreeMusic(muziek);
             }
+            // A tune's synthesizer is megabytes in many pieces; freed, glibc would keep them.
+            malloc_trim(0);
             slot.lock();
             continue;
         }

@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""The memory of the real game beside a bare Qt window, on a virtual display of its own with a
+window manager, with the music playing.
+
+    geheugen.py [--lang] PROGRAMMAMAP BRONMAP BARE_WINDOW
+
+For each screen (1600 x 1000 at scale 1, and 1920 x 1080 at the scale the game picks there) it
+gives the resident (RSS) and proportional (PSS) memory 6 s after the start, with the main screen
+and the name answered, and again after a whole series of 10 answers with the scores screen opened
+(quit, Yes) and closed (its "Sluiten", the farewell screen). The bare window is measured 6 s after
+its start on the same display. Each figure is split by mapping: anonymous memory and the heap, the
+window buffers shared with the X server, Qt's libraries, the other libraries and the fonts.
+
+--lang plays 600 answers instead (60 series, the help screen, the settings panel and the music
+panel opened every third series) at scale 1 and reports how the memory grew after the first three
+series, the warm-up.
+
+The game is driven as the end-to-end tests drive it (tests/e2e): every line of the word lists holds
+the same word, so every answer is known. The music plays through SDL's disk driver into a file,
+which shows that it really plays (its samples are not silent before any answer is given) and
+costs the game no more memory than the silent dummy driver. Output: lines "MEM ..." for bench/run.
+"""
+import os
+import re
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+
+HIER = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(os.path.dirname(HIER), "tests", "e2e"))
+
+import e2e_steun as e  # noqa: E402
+import spelen  # noqa: E402
+
+# The first series of the end-to-end test: right and wrong answers, ten in all.
+REEKS = spelen.REEKS1
+
+
+def geheugen(pid):
+    """RSS and PSS in KiB, in all and by kind of mapping."""
+    soorten = {}
+    naam = None
+    with open(f"/proc/{pid}/smaps") as f:
+        for regel in f:
+            if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", regel):
+                delen = regel.split(None, 5)
+                pad = delen[5].strip() if len(delen) > 5 else ""
+                if not pad or pad.startswith("[anon") or pad in ("[heap]", "[stack]"):
+                    naam = "anonymous and heap"
+                elif pad.startswith("/memfd:") or pad.startswith("/SYSV") or "(deleted)" in pad:
+                    naam = "window buffers"
+                elif "/libQt6" in pad:
+                    naam = "Qt libraries"
+                elif "/fonts/" in pad:
+                    naam = "fonts"
+                elif ".so" in pad or pad.startswith("/"):
+                    naam = "other libraries and files"
+                else:
+                    naam = "other"
+            elif regel.startswith(("Rss:", "Pss:")):
+                sleutel = regel[:3]
+                kb = int(regel.split()[1])
+                soorten.setdefault(naam, {"Rss": 0, "Pss": 0})[sleutel] += kb
+    rss = sum(s["Rss"] for s in soorten.values())
+    pss = sum(s["Pss"] for s in soorten.values())
+    return rss, pss, soorten
+
+
+def meld(wat, pid):
+    rss, pss, soorten = geheugen(pid)
+    delen = ", ".join(f"{k} {v['Rss'] / 1024:.1f}" for k, v in sorted(soorten.items(), key=lambda kv: -kv[1]["Rss"]))
+    print(f"MEM {wat}: RSS {rss / 1024:.1f} MiB, PSS {pss / 1024:.1f} MiB ({delen})", flush=True)
+    return rss
+
+
+def muziek_klinkt(pad, na):
+    """Whether the disk driver wrote sound that is not silent after the first `na` bytes."""
+    try:
+        with open(pad, "rb") as f:
+            f.seek(na)
+            data = f.read()
+    except OSError:
+        return False
+    data = data[:len(data) // 2 * 2]
+    return any(struct.unpack(f"<{len(data) // 2}h", data))
+
+
+def wacht_tot(moment):
+    rest = moment - time.monotonic()
+    if rest > 0:
+        time.sleep(rest)
+
+
+def reeks(s, nummer):
+    """One series of ten answers from "Starten" to its end message."""
+    s.klik(spelen.STARTEN)
+    for i, (tekst, juist) in enumerate(REEKS, 1):
+        s.antwoord(nummer, i, tekst, juist, laatste=i == len(REEKS))
+
+
+def nog_eens(scherm, prog, s):
+    starten = (e.tw(spelen.STARTEN[0] + 100), e.tw(spelen.STARTEN[1] + 600))
+    s.klik(spelen.NOG_EENS)
+    e.wacht("the Start button after 'Nog eens'", lambda: prog.leeft() and spelen.knopgeel(scherm.kleur(s.hoofd, *starten)), 10)
+
+
+def panelen(scherm, prog, s):
+    """The help screen, the settings panel and the music panel, each opened and closed."""
+    s.klik(spelen.HELP)
+    e.wacht("the help screen", lambda: prog.venster(spelen.HELPSCHERM), 10)
+    s.klik((*spelen.ACHTERGROND, 0, 0))
+    e.wacht("the help screen to close", lambda: not prog.venster(spelen.HELPSCHERM), 10)
+
+    ergens = (e.tw(spelen.WOORDEN_MET[0] + 2600), e.tw(spelen.WOORDEN_MET[1] + 1000))
+    s.klik(spelen.INSTELLEN)
+    e.wacht("the settings panel", lambda: prog.leeft() and spelen.geel(scherm.kleur(s.hoofd, *ergens)), 10)
+    s.klik(spelen.INSTELLINGEN_SLUITEN, kader=spelen.GELUIDEN)
+    e.wacht("the settings panel to close", lambda: prog.leeft() and not spelen.geel(scherm.kleur(s.hoofd, *ergens)), 10)
+
+    vlak = (e.tw(spelen.MUZIEK_VLAK[0]), e.tw(spelen.MUZIEK_VLAK[1]))
+    s.klik(spelen.MUZIEK_KEUZE)
+    e.wacht("the music panel", lambda: prog.leeft() and spelen.geel(scherm.kleur(s.hoofd, *vlak)), 10)
+    s.optie(spelen.EVEN_DANSEN, spelen.MUZIEKPANEEL)
+    s.klik(spelen.OK_MUZIEK, kader=spelen.MUZIEKPANEEL)
+    e.wacht("the music panel to close", lambda: prog.leeft() and not spelen.geel(scherm.kleur(s.hoofd, *vlak)), 10)
+
+
+def start(proef, programmamap, bron, grootte, schaal):
+    kopie = os.path.join(proef.tmp, f"Hutsel-{grootte}")
+    shutil.copytree(programmamap, kopie)
+    with open(os.path.join(kopie, "Data", "scores1.dat"), "wb") as f:
+        f.write(e.LEGE_SCORES)
+    scherm = proef.scherm(grootte)
+    werk = tempfile.mkdtemp(dir=proef.tmp)
+    prog = proef.programma(scherm, werk, kopie, bron, omgeving={"HUTSEL_SCHAAL": schaal})
+    return scherm, prog
+
+
+def kaal_venster(proef, scherm, kaal):
+    """The bare Qt window on the same display, 6 s after its start."""
+    begin = time.monotonic()
+    env = dict(scherm.env, QT_QPA_PLATFORM="xcb")
+    env.pop("QT_SCALE_FACTOR", None)
+    p = subprocess.Popen([kaal], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    proef.bij_stop(lambda: (p.kill(), p.wait()))
+    e.wacht("the bare window", lambda: scherm.vensters("--pid", str(p.pid)), 15)
+    wacht_tot(begin + 6)
+    rss = meld(f"bare window {scherm.breedte}x{scherm.hoogte}", p.pid)
+    p.kill()
+    p.wait()
+    return rss
+
+
+def naam_geven(scherm, prog):
+    """The name prompt answered, at any scale; returns the main screen."""
+    vraag = e.wacht("the name prompt", lambda: prog.venster("JE NAAM IS ..."), 20)
+    def hoofd():
+        prog.leeft()
+        for v in prog.vensters():
+            g = scherm.geometrie(v)
+            if g and g[2] > 800:
+                return v
+        return None
+    h = e.wacht("the main screen", hoofd, 10)
+    e.wacht("the name prompt to have the keyboard focus",
+            lambda: scherm.uit(["xdotool", "getwindowfocus"]).strip() == vraag, 10)
+    scherm.typ(spelen.NAAM)
+    scherm.xdotool("key", "Return")
+    e.wacht("the name prompt to close", lambda: not prog.venster("JE NAAM IS ..."), 10)
+    return h
+
+
+def geschaald(factor):
+    """Places in twips as drawn at this scale, for the helpers that click them."""
+    def tw(twips):
+        return round((twips * 2 + 15) // 30 * factor)
+    e.tw = spelen.tw = tw
+
+
+def eens(proef, programmamap, bron, kaal, grootte, schaal, factor, wat):
+    geschaald(factor)
+    scherm, prog = start(proef, programmamap, bron, grootte, schaal)
+    hoofd = naam_geven(scherm, prog)
+    g = scherm.geometrie(hoofd)
+    print(f"{wat}: main screen {g[2]} x {g[3]}", flush=True)
+    wacht_tot(prog.start + 6)
+    e.wacht("the music", lambda: muziek_klinkt(prog.audio, 0), 10)
+    print(f"MUSIC {wat}: playing", flush=True)
+    rss_start = meld(f"{wat}, 6 s after start", prog.pid)
+
+    s = spelen.Sessie(scherm, prog, hoofd)
+    reeks(s, 1)
+    meld(f"{wat}, after 10 answers", prog.pid)
+    s.klik(spelen.SLUITEN)
+    vraag = e.wacht("the quit question", lambda: prog.venster(spelen.EINDVRAAG), 10)
+    scherm.toetsen(vraag, "Return")
+    scores = e.wacht("the scores screen", lambda: prog.venster(spelen.SCORESCHERM), 10)
+    rss_scores = meld(f"{wat}, scores screen open", prog.pid)
+    scherm.klik_tw(scores, *spelen.SCORES_SLUITEN)
+    e.wacht("the farewell screen", lambda: prog.venster("  Hutsel."), 10)
+    rss_einde = meld(f"{wat}, scores screen closed", prog.pid)
+    prog.stop()
+    rss_kaal = kaal_venster(proef, scherm, kaal)
+    hoogste = max(rss_start, rss_scores, rss_einde)
+    print(f"RATIO {wat}: {rss_start / rss_kaal:.2f} at 6 s, {hoogste / rss_kaal:.2f} at most", flush=True)
+    scherm.stop()
+
+
+def lang(proef, programmamap, bron):
+    geschaald(1)
+    scherm, prog = start(proef, programmamap, bron, "1600x1000", "1")
+    s = spelen.Sessie(scherm, prog, e.door_intro(scherm, prog, spelen.NAAM).hoofd)
+    na_opwarmen = None
+    hoogste = 0
+    for nummer in range(1, 61):
+        reeks(s, nummer)
+        nog_eens(scherm, prog, s)
+        if nummer % 3 == 0:
+            # Measured before the panels: choosing a tune there replaces the synthesizer, and
+            # for a moment neither the old nor the new one is whole.
+            rss = meld(f"after {nummer * 10} answers", prog.pid)
+            if nummer == 3:
+                na_opwarmen = rss
+            hoogste = max(hoogste, rss)
+            panelen(scherm, prog, s)
+    print(f"GROWTH after the warm-up (30 answers) to 600 answers: {(rss - na_opwarmen) / 1024:.2f} MiB "
+          f"(highest {(hoogste - na_opwarmen) / 1024:.2f} MiB above)", flush=True)
+
+
+def main():
+    argumenten = sys.argv[1:]
+    lange_run = "--lang" in argumenten
+    argumenten = [a for a in argumenten if a != "--lang"]
+    if len(argumenten) != 3:
+        print(__doc__)
+        return 2
+    programmamap, bron, kaal = (os.path.abspath(a) for a in argumenten)
+
+    def stappen(proef):
+        if lange_run:
+            lang(proef, programmamap, bron)
+            return
+        eens(proef, programmamap, bron, kaal, "1600x1000", "1", 1, "scale 1 on 1600x1000")
+        # The game picks 1.75 for this screen itself.
+        eens(proef, programmamap, bron, kaal, "1920x1080", None, 1.75, "scale 1.75 on 1920x1080")
+
+    bewaar = tempfile.mkdtemp(prefix="hutsel-geheugen-")
+    status = e.bewaakt("geheugen", bewaar, 3600 if lange_run else 400, stappen)
+    if status == 0:
+        shutil.rmtree(bewaar, ignore_errors=True)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())
