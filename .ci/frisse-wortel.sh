@@ -293,29 +293,25 @@ stage_C() {
   if in_wortel "$r" ldd /usr/lib/hutsel/hutsel /usr/lib/hutsel/hutsel-scores | grep 'not found'; then
     faal "stage C: the installed game misses libraries"
   fi
-  # The test tools; the game must not need anything they bring (checked while it runs). The C
-  # compiler builds the hostile libraries a player would load into his own game.
-  in_wortel "$r" apt-get install -y --no-install-recommends xvfb xauth openbox xdotool python3 imagemagick \
-    x11-apps gcc libc6-dev >"$uit/testgereedschap.log" 2>&1 ||
-    { tail -30 "$uit/testgereedschap.log"; faal "stage C: could not install the test tools"; }
+  # The tests of the installed package are its autopkgtests (debian/tests), run here in this
+  # throwaway root with autopkgtest's null server; the root is why breaks-testbed may be ignored.
+  # autopkgtest installs their tools after the list above was taken: the game must not need
+  # anything they bring (checked while it runs).
+  in_wortel "$r" apt-get install -y --no-install-recommends autopkgtest >"$uit/autopkgtest-installeren.log" 2>&1 ||
+    { tail -30 "$uit/autopkgtest-installeren.log"; faal "stage C: could not install autopkgtest"; }
   kloon "$r" /root/hutsel
-  local fouten=0
-  in_wortel "$r" useradd --create-home --shell /bin/bash leerling
-  echo "-- the installed game started with 'hutsel' by an ordinary user:"
-  in_wortel "$r" python3 -B /root/hutsel/tests/e2e/start_en_einde.py --geinstalleerd hutsel --als leerling \
-    /usr/lib/hutsel /root/hutsel /tmp/bewaar || fouten=$((fouten + 1))
-  echo "-- two players sharing the installed top 10:"
-  in_wortel "$r" env HUTSEL_WEGWERPWORTEL=1 python3 -B /root/hutsel/tests/pakket/gedeelde_scores.py \
-    --pakketten /tmp/pakketten-met-hutsel.txt \
-    /usr/lib/hutsel /root/hutsel /tmp/bewaar || fouten=$((fouten + 1))
-  echo "-- a hostile player against the shared top 10, and the repairs of a reinstall:"
-  in_wortel "$r" env HUTSEL_WEGWERPWORTEL=1 python3 -B /root/hutsel/tests/pakket/aanvallen.py --deb "/tmp/$deb" \
-    /usr/lib/hutsel /root/hutsel /tmp/bewaar || fouten=$((fouten + 1))
-  if [ -d "$r/tmp/bewaar" ]; then
-    cp -r "$r/tmp/bewaar" "$uit/"
-    echo "evidence of failed tests: $uit/bewaar"
+  echo "-- autopkgtest (debian/tests: the installed game started by an ordinary user; two players sharing"
+  echo "   the top 10; a hostile player against it; the repairs of a reinstall):"
+  local rc=0
+  in_wortel "$r" autopkgtest --ignore-restrictions=breaks-testbed --output-dir /tmp/autopkgtest-uit \
+    --env HUTSEL_PAKKETTEN=/tmp/pakketten-met-hutsel.txt --env "HUTSEL_DEB=/tmp/$deb" \
+    "/tmp/$deb" /root/hutsel/ -- null || rc=$?
+  if [ -d "$r/tmp/autopkgtest-uit" ]; then
+    cp -r "$r/tmp/autopkgtest-uit" "$uit/"
+    echo "autopkgtest's log and the evidence of failed tests: $uit/autopkgtest-uit"
   fi
-  [ $fouten -eq 0 ] || faal "stage C: $fouten test(s) of the installed package failed"
+  # 0: every test passed; 2 would mean one was skipped, which here is a fault too.
+  [ $rc -eq 0 ] || faal "stage C: autopkgtest ended with status $rc (see $uit/autopkgtest-uit/summary)"
   echo "-- purge removes the shared top 10:"
   in_wortel "$r" apt-get purge -y hutsel >"$uit/verwijderen.log" 2>&1 || faal "stage C: apt-get purge hutsel failed"
   [ ! -e "$r/var/games/hutsel" ] || faal "stage C: /var/games/hutsel is still there after purge"

@@ -15,8 +15,9 @@ package repairs. Run after gedeelde_scores.py, in the same throwaway root (it re
      (moved aside, fresh table, a message naming the file), and follows a dpkg-statoverride.
 
 Usage (as root, in a throwaway root with the package installed):
-  HUTSEL_WEGWERPWORTEL=1 aanvallen.py --deb PAKKET PROGRAMMAMAP BRONMAP BEWAARMAP
-  PAKKET  the .deb that is installed, for the reinstalls
+  HUTSEL_WEGWERPWORTEL=1 aanvallen.py [--deb PAKKET] PROGRAMMAMAP BRONMAP BEWAARMAP
+  PAKKET  the .deb that is installed, reinstalled with dpkg -i; without it, apt-get reinstalls
+          the package from its archive
 """
 import glob
 import grp
@@ -510,10 +511,11 @@ def herstel_rijen():
 
 
 def herinstalleer(deb):
-    r = subprocess.run(["dpkg", "-i", deb], capture_output=True, text=True, timeout=300,
+    opdracht = ["dpkg", "-i", deb] if deb else ["apt-get", "install", "--reinstall", "-y", "hutsel"]
+    r = subprocess.run(opdracht, capture_output=True, text=True, timeout=300,
                        env={"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "DEBIAN_FRONTEND": "noninteractive"})
     if r.returncode != 0:
-        raise Mislukt(f"dpkg -i {deb} failed: {r.stdout}{r.stderr}")
+        raise Mislukt(f"{' '.join(opdracht)} failed: {r.stdout}{r.stderr}")
     return [regel for regel in r.stdout.splitlines() if regel.startswith("hutsel:")]
 
 
@@ -616,7 +618,7 @@ def main():
     if argumenten[:1] == ["--deb"] and len(argumenten) > 1:
         DEB = argumenten[1]
         argumenten = argumenten[2:]
-    if len(argumenten) != 3 or not DEB:
+    if len(argumenten) != 3:
         print(__doc__)
         return 2
     if os.environ.get("HUTSEL_WEGWERPWORTEL") != "1" or os.geteuid() != 0:
