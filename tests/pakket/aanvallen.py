@@ -37,8 +37,8 @@ HIER = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HIER)
 sys.path.insert(0, os.path.join(HIER, "..", "e2e"))
 import gedeelde_scores as gs  # noqa: E402
-from e2e_steun import LEGE_SCORES, Mislukt, bewaakt, door_intro, wacht  # noqa: E402
-from spelen import TITELS, Sessie, lees  # noqa: E402
+from e2e_steun import LEGE_SCORES, Mislukt, bewaakt, wacht  # noqa: E402
+from spelen import TITELS, lees  # noqa: E402
 
 SCORES, MAP, SJABLOON = gs.SCORES, gs.MAP, gs.SJABLOON
 ANNA, BRAM = gs.ANNA, gs.BRAM
@@ -323,7 +323,11 @@ def injecties(proef, scherm):
 
 
 def gs_geef(pad):
-    pw = pwd.getpwnam(ANNA)
+    gs_geef_aan(pad, ANNA)
+
+
+def gs_geef_aan(pad, gebruiker):
+    pw = pwd.getpwnam(gebruiker)
     for p in [pad] + [os.path.join(m, b) for m, ms, bs in os.walk(pad) for b in ms + bs]:
         os.chown(p, pw.pw_uid, pw.pw_gid)
 
@@ -353,10 +357,14 @@ def onderschrift_loopt(scherm, venster, tot, seconden):
 
 
 def niet_oordeel(speler):
-    """A message box of this player's game that is not the judgement of an answer."""
-    open_ = speler.s.open_bericht()
-    if open_ and open_[0] not in TITELS.values():
-        return open_
+    """A window of this player's game, beside its main screen, that is not the judgement of an
+    answer: a message, as (title, window); None when there is none."""
+    for venster in speler.prog.vensters():
+        if venster == speler.s.hoofd:
+            continue
+        titel = speler.scherm.titel(venster)
+        if titel and titel not in TITELS.values():
+            return titel, venster
     return None
 
 
@@ -475,9 +483,8 @@ def rommelbestand(bram):
     bram.scherm.xdotool(*bram.juist_plek())
     bram.bod()
     venster = bram.oordeel()
-    anders = [v for v in bram.prog.vensters() if v not in (venster, bram.s.hoofd) and bram.scherm.titel(v)]
-    if niet_oordeel(bram) or anders:
-        raise Mislukt(f"bram's game reported the garbage file again: {niet_oordeel(bram) or anders}")
+    if niet_oordeel(bram):
+        raise Mislukt(f"bram's game reported the garbage file again: {niet_oordeel(bram)}")
     bram.sluit_bericht(venster)
     onveranderd(voor, "after bram's answers with a garbage file,")
     bram.prog.stop()
@@ -528,8 +535,11 @@ def rechten_goed(groep="games"):
 
 def herinstallaties(deb):
     if not os.path.exists(HUISWERK):
-        raise Mislukt(f"{HUISWERK} is missing")
+        with open(HUISWERK, "wb") as f:
+            f.write(gs.HUISWERK)
+        gs_geef_aan(HUISWERK, BRAM)
     huiswerk = lees(HUISWERK)
+    zet_tabel(LEGE_SCORES)
     for wat, breek, tekst, blijft, opzij in herstel_rijen():
         schrijver(ANNA, "bewaar", invoer=b"Anna\n3\n3\n")
         geldig(f"before the reinstall for {wat},")
@@ -569,7 +579,7 @@ def herinstallaties(deb):
 
     # An administrator's own group for the writer, set with dpkg-statoverride, is kept and given to
     # the file, so that the writer can still write it.
-    subprocess.run(["groupadd", "--system", "hutselspelers"], check=True)
+    subprocess.run(["groupadd", "--system", "-f", "hutselspelers"], check=True)
     subprocess.run(["dpkg-statoverride", "--add", "root", "hutselspelers", "2755", SCHRIJVER], check=True)
     try:
         berichten = herinstalleer(deb)
