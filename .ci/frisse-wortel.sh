@@ -251,7 +251,9 @@ stage_B() {
   local nodig
   nodig=$(in_wortel "$r" readelf -d /root/hutsel/debian/hutsel/usr/lib/hutsel/hutsel-scores | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
   echo "the score writer needs: $(echo $nodig)"
-  [ "$nodig" = libc.so.6 ] || faal "stage B: the set-group-id score writer needs more than libc.so.6: $(echo $nodig)"
+  # (The C library's own dynamic loader is named beside it when the C++ runtime is linked in.)
+  [ "$(echo $nodig | tr ' ' '\n' | grep -vx -e libc.so.6 -e 'ld-linux[-a-z0-9_.]*\.so\.[0-9]*')" = "" ] ||
+    faal "stage B: the set-group-id score writer needs more than the C library: $(echo $nodig)"
 
   # The checkers come after the build, so that they cannot stand in for a missing Build-Depends.
   in_wortel "$r" apt-get install -y --no-install-recommends lintian desktop-file-utils appstream \
