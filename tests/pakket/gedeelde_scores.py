@@ -393,6 +393,15 @@ def ouder(pid):
         return None
 
 
+def kinderen(pid):
+    """The processes that `pid` has started and that still run."""
+    gevonden = []
+    for naam in os.listdir("/proc"):
+        if naam.isdigit() and ouder(naam) == pid:
+            gevonden.append(int(naam))
+    return gevonden
+
+
 class Wachter(threading.Thread):
     """A fanotify mark on the score file that holds every read of it until this thread answers,
     so that a save can be stopped inside its locked read-enter-write cycle. The reader is the score
@@ -528,7 +537,10 @@ def na_elkaar_tegelijk(wachter, eerste, tweede, berichten):
         raise Mislukt(f"{eerste.gebruiker}: {wachter.fout}")
     voor = wachter.lezingen.get(tweede_pid, 0)
     tweede.sluit_bericht(berichten[1], wacht_dicht=False)
-    time.sleep(0.5)
+    # The second save has begun once its game has started a writer; that writer gives up after
+    # about 2 s without the lock, so the first is let go soon after.
+    wacht(f"{tweede.gebruiker}'s game to start its score writer", lambda: kinderen(tweede_pid), 10)
+    time.sleep(0.3)
     tussendoor = wachter.lezingen.get(tweede_pid, 0) - voor
     wachter.laat_los()
     if tussendoor:
