@@ -1,8 +1,6 @@
-#include "app/GedeeldeScores.h"
 #include "app/Schaal.h"
 #include "app/Toepassing.h"
 #include "app/frmIntro.h"
-#include "scores/ScoreRonde.h"
 #include "screens/Weergave.h"
 
 #include <QApplication>
@@ -47,9 +45,6 @@ void BijStart(QtMsgType soort, const QMessageLogContext& context, const QString&
 
 int main(int argc, char* argv[])
 {
-    // First of all, before anything reads the environment or loads a library.
-    ScoreRonde::gedeeldeScores = OpenGedeeldeScoresEnLaatGroepLos();
-
     // The display Qt will draw on, chosen before the scale is asked of it. A platform plugin that
     // is missing and a display that does not answer are told apart, for the one who installs.
     const Weergave::Keuze weergave = Weergave::KiesEnZet();

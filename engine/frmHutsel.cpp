@@ -7,7 +7,6 @@
 #include "engine/Schudden.h"
 #include "engine/Woordenlijst.h"
 #include "engine/modRandomGetallen.h"
-#include "scores/ScoreRonde.h"
 #include "scores/frmScores1.h"
 #include "screens/Opmaak.h"
 #include "screens/Toegang.h"
@@ -464,11 +463,7 @@ void frmHutsel::cmdControleer_Click()
         cmdOpnieuw->setFocus();
     }
 
-    const ScoreRonde ronde; // holds the score file open and locked from the first read to the last
-    LaadScores();
-    VoegScoreIn();
-    BewaarScores();
-    LaadScores();
+    BewaarScore();
 }
 
 void frmHutsel::cmdOpnieuw_Click()

@@ -120,8 +120,6 @@ private:
     void optMuziek_Click(int index);
     void cmdMuziekKeuze_Click();
 
-    // The top-10 table (scores/).
-    void LaadScores();
-    void VoegScoreIn();
-    void BewaarScores();
+    // After a judged answer: the running score offered to the top 10 (scores/).
+    void BewaarScore();
 };

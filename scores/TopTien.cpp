@@ -1,127 +1,131 @@
 #include "scores/TopTien.h"
 
 #include "app/Algemeen.h"
-
 #include "app/Grenzen.h"
 
-#include <QLocale>
-#include <algorithm>
-#include <cmath>
+#include <cerrno>
+#include <cstring>
 
 namespace TopTien {
+
+static_assert(Grenzen::kNaamTekens == static_cast<qsizetype>(TopTienKern::kNaamTekens));
+static_assert(Grenzen::kScoreBytes == static_cast<qsizetype>(TopTienKern::kScoreBytes));
 
 namespace {
 
 constexpr qsizetype kNaamBreedte = 25;
 
-bool IsBlanco(QChar c)
+std::string Std(QStringView s)
 {
-    return c == u' ' || c == u'\t';
+    return s.toUtf8().toStdString();
 }
 
-bool IsRegeleinde(QChar c)
+QString Q(const std::string& s)
 {
-    return c == u'\r' || c == u'\n';
+    return QString::fromStdString(s);
 }
-
-bool IsCijfer(QChar c)
-{
-    return c >= u'0' && c <= u'9';
-}
-
-// Walks through the text of a score file field by field.
-class Lezer {
-public:
-    explicit Lezer(QStringView tekst) : t_(tekst) {}
-
-    bool Einde() const { return p_ >= t_.size(); }
-
-    void SlaLegeRegelsOver()
-    {
-        while (!Einde() && (IsBlanco(t_[p_]) || IsRegeleinde(t_[p_])))
-            ++p_;
-    }
-
-    // Reads one field and the comma or line end behind it; false when the text ends first.
-    bool Veld(QString& waarde)
-    {
-        while (!Einde() && IsBlanco(t_[p_]))
-            ++p_;
-        if (Einde())
-            return false;
-        if (t_[p_] == u'"') {
-            const qsizetype begin = ++p_;
-            while (!Einde() && t_[p_] != u'"')
-                ++p_;
-            waarde = t_.mid(begin, p_ - begin).toString();
-            if (!Einde())
-                ++p_;
-            // Anything between the closing quote and the separator is no part of the value.
-            while (!Einde() && t_[p_] != u',' && !IsRegeleinde(t_[p_]))
-                ++p_;
-        } else {
-            const qsizetype begin = p_;
-            while (!Einde() && t_[p_] != u',' && !IsRegeleinde(t_[p_]))
-                ++p_;
-            qsizetype eind = p_;
-            while (eind > begin && IsBlanco(t_[eind - 1]))
-                --eind;
-            waarde = t_.mid(begin, eind - begin).toString();
-        }
-        if (!Einde()) {
-            const bool cr = t_[p_] == u'\r';
-            ++p_;
-            if (cr && !Einde() && t_[p_] == u'\n')
-                ++p_;
-        }
-        return true;
-    }
-
-private:
-    QStringView t_;
-    qsizetype p_ = 0;
-};
 
 } // namespace
 
+QString Reden(int fout)
+{
+    switch (fout) {
+    case ENOENT:
+        return QStringLiteral("het bestand of de map bestaat niet");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("geen toegang");
+    case EROFS:
+        return QStringLiteral("het bestand staat op een schijf die alleen gelezen kan worden");
+    case ENOSPC:
+        return QStringLiteral("de schijf is vol");
+    case EDQUOT:
+        return QStringLiteral("de schijfruimte van deze gebruiker is op");
+    case EFBIG:
+        return QStringLiteral("het bestand mag niet groter worden");
+    case EIO:
+        return QStringLiteral("een fout van de schijf");
+    case ENOTDIR:
+        return QStringLiteral("een deel van de weg ernaartoe is geen map");
+    case EISDIR:
+        return QStringLiteral("het is een map, geen gewoon bestand");
+    case ENXIO:
+    case ENODEV:
+        return QStringLiteral("het is geen gewoon bestand");
+    case ELOOP:
+        return QStringLiteral("de weg ernaartoe loopt in een kring van koppelingen");
+    case ENAMETOOLONG:
+        return QStringLiteral("de naam is te lang");
+    default:
+        return QString::fromLocal8Bit(std::strerror(fout));
+    }
+}
+
+QString Woorden(const TopTienKern::Fout& f)
+{
+    using S = TopTienKern::Fout::Soort;
+    switch (f.soort) {
+    case S::Geen:
+        return {};
+    case S::Stuurteken:
+        return QStringLiteral("het is geen tekst: teken %1 is een stuurteken (%2)")
+            .arg(f.a)
+            .arg(Q(TopTienKern::CodeTekst(static_cast<char32_t>(f.b))));
+    case S::Onvolledig:
+        return QStringLiteral("score %1 is onvolledig: het bestand houdt op voor naam, score en niveau").arg(f.a);
+    case S::Naam:
+        return QStringLiteral("score %1 heeft een naam van meer dan %2 tekens, en zo lang is geen naam die het spel bewaart")
+            .arg(f.a)
+            .arg(Grenzen::kNaamTekens);
+    case S::Getal:
+        return QStringLiteral("score %1 heeft een getal dat te groot is").arg(f.a);
+    case S::TeGroot:
+        return QStringLiteral("het bestand is groter dan %1 KB, en zo groot wordt een top 10 nooit").arg(f.a / 1024);
+    case S::Map:
+        return Reden(EISDIR);
+    case S::GeenGewoon:
+        return QStringLiteral("het is geen gewoon bestand");
+    case S::VreemdeKoppeling:
+        return QStringLiteral("het is een koppeling die een andere gebruiker heeft gemaakt, en die volgt het spel niet");
+    case S::Keten:
+        return QStringLiteral("het is een keten van meer dan %1 koppelingen").arg(f.a);
+    case S::Vervangen:
+        return QStringLiteral("het bestand werd steeds opnieuw vervangen terwijl het spel wachtte");
+    case S::Bezet:
+        return QStringLiteral("een ander spel houdt de scores nog vast");
+    case S::Verzoek:
+        return QStringLiteral("het programma dat de scores bewaart, weigert wat het spel vraagt");
+    case S::Systeem:
+        switch (f.b) {
+        case TopTienKern::Fout::Openen:
+            return f.a == ENOENT ? QStringLiteral("het bestand bestaat niet") : Reden(static_cast<int>(f.a));
+        case TopTienKern::Fout::Lezen:
+            return QStringLiteral("het bestand kan niet gelezen worden (%1)").arg(Reden(static_cast<int>(f.a)));
+        case TopTienKern::Fout::Schrijven:
+            return QStringLiteral("het bestand kan niet geschreven worden (%1)").arg(Reden(static_cast<int>(f.a)));
+        default:
+            return QStringLiteral("het slot op de scores kan niet gezet worden (%1)").arg(Reden(static_cast<int>(f.a)));
+        }
+    }
+    return {};
+}
+
 Gelezen LeesRecords(QStringView tekst)
 {
+    const TopTienKern::Gelezen k = TopTienKern::LeesRecords(Std(tekst));
     Gelezen g;
-    for (qsizetype i = 0; i < tekst.size(); ++i) {
-        const QChar c = tekst[i];
-        if (c.category() == QChar::Other_Control && c != u'\t' && !IsRegeleinde(c)) {
-            g.reden = QStringLiteral("het is geen tekst: teken %1 is een stuurteken (U+%2)")
-                          .arg(i + 1)
-                          .arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            return g;
-        }
-    }
-    Lezer lezer(tekst);
-    while (g.records.size() < kRijen) {
-        lezer.SlaLegeRegelsOver();
-        if (lezer.Einde())
-            break;
-        const int nr = static_cast<int>(g.records.size()) + 1;
-        QString naam, score, niveau;
-        lezer.Veld(naam);
-        if (!lezer.Veld(score) || !lezer.Veld(niveau)) {
-            g.reden = QStringLiteral("score %1 is onvolledig: het bestand houdt op voor naam, score en niveau").arg(nr);
-            return g;
-        }
-        if (naam.size() > Grenzen::kNaamTekens) {
-            g.reden = QStringLiteral("score %1 heeft een naam van meer dan %2 tekens, en zo lang is geen naam die het spel bewaart")
-                          .arg(nr)
-                          .arg(Grenzen::kNaamTekens);
-            return g;
-        }
-        Record r{naam, LeidendGetal(score), LeidendGetal(niveau)};
-        if (!std::isfinite(r.score) || !std::isfinite(r.niveau)) {
-            g.reden = QStringLiteral("score %1 heeft een getal dat te groot is").arg(nr);
-            return g;
-        }
-        g.records.append(std::move(r));
-    }
+    g.kern = k.fout;
+    g.reden = Woorden(k.fout);
+    if (!g.ok())
+        return g;
+    for (const TopTienKern::Record& r : k.records)
+        g.records.append({Q(r.naam), r.score, r.niveau});
     return g;
+}
+
+std::string Utf8Tekst(const std::string& bytes)
+{
+    return Std(DecodeerTekst(QByteArray::fromStdString(bytes)));
 }
 
 Gelezen LeesBestandsinhoud(const QByteArray& bytes)
@@ -131,80 +135,27 @@ Gelezen LeesBestandsinhoud(const QByteArray& bytes)
 
 double LeidendGetal(QStringView tekst)
 {
-    const qsizetype n = tekst.size();
-    qsizetype p = 0;
-    while (p < n && IsBlanco(tekst[p]))
-        ++p;
-    QByteArray getal;
-    if (p < n && (tekst[p] == u'+' || tekst[p] == u'-'))
-        getal += static_cast<char>(tekst[p++].unicode());
-    bool cijfer = false;
-    while (p < n && IsCijfer(tekst[p])) {
-        getal += static_cast<char>(tekst[p++].unicode());
-        cijfer = true;
-    }
-    if (p < n && tekst[p] == u'.') {
-        getal += '.';
-        ++p;
-        while (p < n && IsCijfer(tekst[p])) {
-            getal += static_cast<char>(tekst[p++].unicode());
-            cijfer = true;
-        }
-    }
-    if (!cijfer)
-        return 0;
-    if (p < n && (tekst[p] == u'e' || tekst[p] == u'E')) {
-        qsizetype q = p + 1;
-        QByteArray exponent("e");
-        if (q < n && (tekst[q] == u'+' || tekst[q] == u'-'))
-            exponent += static_cast<char>(tekst[q++].unicode());
-        if (q < n && IsCijfer(tekst[q])) {
-            while (q < n && IsCijfer(tekst[q]))
-                exponent += static_cast<char>(tekst[q++].unicode());
-            getal += exponent;
-        }
-    }
-    // Always the C locale: a point is the decimal separator whatever the desktop's language.
-    // Overflow gives an infinity, underflow 0.
-    return QLocale::c().toDouble(QString::fromLatin1(getal));
+    return TopTienKern::LeidendGetal(Std(tekst));
 }
 
 QString GetalTekst(double waarde)
 {
-    if (waarde == 0)
-        return QStringLiteral("0"); // also -0
-    if (std::isfinite(waarde) && waarde == std::trunc(waarde) && std::fabs(waarde) < 1e15)
-        return QString::number(waarde, 'f', 0);
-    return QString::number(waarde, 'g', 15);
+    return Q(TopTienKern::GetalTekst(waarde));
 }
 
 QString OpslagNaam(const QString& naam)
 {
-    QString schoon;
-    schoon.reserve(naam.size());
-    for (const QChar c : naam) {
-        if (c == u'"' || c.category() == QChar::Other_Control)
-            continue;
-        schoon += c;
-    }
-    // Cut whole characters only: a letter outside the basic plane takes two code units.
-    if (schoon.size() > Grenzen::kNaamTekens)
-        schoon.truncate(Grenzen::kNaamTekens - (schoon[Grenzen::kNaamTekens - 1].isHighSurrogate() ? 1 : 0));
-    return schoon;
+    return Q(TopTienKern::OpslagNaam(Std(naam)));
 }
 
 QByteArray RecordBytes(const QString& naam, double score, double niveau)
 {
-    return '"' + OpslagNaam(naam).toUtf8() + "\"," + GetalTekst(score).toLatin1() + ',' +
-           GetalTekst(niveau).toLatin1() + "\r\n";
+    return QByteArray::fromStdString(TopTienKern::RecordBytes({Std(naam), score, niveau}));
 }
 
 QByteArray Bestandsinhoud(const Tabel& t)
 {
-    QByteArray bytes;
-    for (int rij = 1; rij <= kRijen; ++rij)
-        bytes += RecordBytes(t.namen[rij], t.scores[rij], t.niveaus[rij]);
-    return bytes;
+    return QByteArray::fromStdString(TopTienKern::Bestandsinhoud(NaarKern(t)));
 }
 
 QString Regel(int rij, const QString& naam, double score, double niveau)
@@ -225,35 +176,40 @@ QStringList Regels(const Tabel& t)
     return regels;
 }
 
+TopTienKern::Tabel NaarKern(const Tabel& t)
+{
+    TopTienKern::Tabel k;
+    for (int rij = 0; rij <= kRijen; ++rij)
+        k[rij] = {Std(t.namen[rij]), t.scores[rij], t.niveaus[rij]};
+    return k;
+}
+
+void UitKern(const TopTienKern::Tabel& k, const Tabel& t)
+{
+    for (int rij = 1; rij <= kRijen; ++rij) {
+        t.namen[rij] = Q(k[rij].naam);
+        t.scores[rij] = k[rij].score;
+        t.niveaus[rij] = k[rij].niveau;
+    }
+}
+
 int VoegIn(const Tabel& t, const QString& naam, double score, double niveau)
 {
-    if (!(score > t.scores[kRijen]))
-        return 0;
-    int r = 1;
-    while (!(t.scores[r] < score))
-        ++r;
-    for (int i = kRijen; i > r; --i) {
-        t.namen[i] = t.namen[i - 1];
-        t.scores[i] = t.scores[i - 1];
-        t.niveaus[i] = t.niveaus[i - 1];
-    }
-    t.namen[r] = naam;
-    t.scores[r] = score;
-    t.niveaus[r] = niveau;
-    return r;
+    TopTienKern::Tabel k = NaarKern(t);
+    const int rij = TopTienKern::VoegIn(k, {Std(naam), score, niveau});
+    if (rij)
+        UitKern(k, t);
+    return rij;
 }
 
 Fout ZetInTabel(const QString& pad, const QByteArray& bytes, const Tabel& t)
 {
-    const Gelezen gelezen = LeesBestandsinhoud(bytes);
-    if (!gelezen.ok())
-        return {pad, gelezen.reden};
-    for (qsizetype i = 0; i < gelezen.records.size(); ++i) {
-        const Record& r = gelezen.records[i];
-        t.namen[i + 1] = r.naam;
-        t.scores[i + 1] = r.score;
-        t.niveaus[i + 1] = r.niveau;
-    }
+    const TopTienKern::Gelezen g = TopTienKern::LeesRecords(Utf8Tekst(bytes.toStdString()));
+    if (g.fout)
+        return {pad, Woorden(g.fout), g.fout};
+    TopTienKern::Tabel k = NaarKern(t);
+    TopTienKern::ZetInTabel(g.records, k);
+    UitKern(k, t);
     return {};
 }
 

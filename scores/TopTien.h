@@ -1,8 +1,11 @@
 #pragma once
-// The top-10 table and its file, shared by the main screen and the scores screen: the rows, the
-// records of the file, the line the scores list shows for a row, entering a new score, and
-// reading and writing the file so that neither a crash nor a second player can spoil it.
-// Failures are returned, never shown: the screens report them.
+// The top-10 table as the screens hold it: three parallel arrays of QString and double, the line
+// the scores list shows for a row, and the failures in words for the player. The rules themselves
+// (the reader, the records' bytes, entering a score) are the plain core in scores/kern, which the
+// score writer shares; this wraps them with Qt's text types. Failures are returned, never shown:
+// the screens report them.
+#include "scores/kern/TopTienKern.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -11,12 +14,7 @@
 
 namespace TopTien {
 
-inline constexpr int kRijen = 10;
-
-// How long a cycle waits for another player's cycle. A cycle holds the lock for milliseconds, and
-// the kernel lets go of the lock of a game that ends in any way, so only a game that hangs
-// amid a cycle can make another wait this long.
-inline constexpr int kWachtMs = 12000;
+inline constexpr int kRijen = TopTienKern::kRijen;
 
 // Three parallel arrays of rows 1 to 10, best first; row 0 is never used. The main screen and
 // the scores screen each keep their own.
@@ -32,18 +30,27 @@ struct Record {
     double niveau = 0;
 };
 
-// A failure of the score file or of its lock file: which file, and why, in words for the player.
+// A failure of the score file: which file, why in words for the player, and why as the core
+// tells it (so that a busy file is told from a broken one).
 struct Fout {
     QString bestand;
     QString reden;
+    TopTienKern::Fout kern;
     explicit operator bool() const { return !reden.isEmpty(); }
 };
+
+// The one place where a failure of the score file, or one that the score writer reports, is put
+// into Dutch words.
+QString Woorden(const TopTienKern::Fout& fout);
+// The reason for a system error number, in words for the player.
+QString Reden(int fout);
 
 // What the reader made of a file: at most kRijen records (the rest of a longer file is ignored),
 // or the reason the file is broken.
 struct Gelezen {
     QList<Record> records;
     QString reden;
+    TopTienKern::Fout kern;
     bool ok() const { return reden.isEmpty(); }
 };
 
@@ -55,6 +62,9 @@ struct Gelezen {
 Gelezen LeesRecords(QStringView tekst);
 // The same, from the bytes of a file: UTF-8, or Windows-1252 for a file that is not valid UTF-8.
 Gelezen LeesBestandsinhoud(const QByteArray& bytes);
+// The bytes of a file as UTF-8 text for the core's reader, decoded as the game decodes every
+// text file.
+std::string Utf8Tekst(const std::string& bytes);
 
 // The leading number of a text, as the score caption and the number fields are read: blanks
 // skipped, an optional sign, digits with an optional point and fraction, an optional exponent;
@@ -77,6 +87,10 @@ QByteArray Bestandsinhoud(const Tabel& t);
 // two spaces, the score, four spaces, the level.
 QString Regel(int rij, const QString& naam, double score, double niveau);
 QStringList Regels(const Tabel& t);
+
+// The table between the screens' arrays and the core's rows.
+TopTienKern::Tabel NaarKern(const Tabel& t);
+void UitKern(const TopTienKern::Tabel& kern, const Tabel& t);
 
 // Enters a score if it beats row 10 (equal is not enough), below the rows with an equal score;
 // the rows below move down and the old row 10 drops out. Returns the row, or 0.

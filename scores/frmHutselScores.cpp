@@ -1,14 +1,13 @@
-// The main screen's operations on the top-10 table. They run as one cycle after every judged
-// answer, inside a ScoreRonde that holds the score file open and locked; a step after a failure
-// does nothing.
+// The main screen's score cycle after every judged answer: read the top 10, enter the running
+// score, write the table, read it back and show it in the scores list (see TopTienOpslag for
+// where the table is kept and how long anything waits).
 #include "engine/frmHutsel.h"
 
 #include "app/Algemeen.h"
-#include "scores/ScoreRonde.h"
-#include "scores/Scorebestand.h"
+#include "scores/TopTienOpslag.h"
 #include "scores/frmScores1.h"
 
-#include <QListWidget>
+#include <QPointer>
 
 namespace {
 TopTien::Tabel TabelVan(frmHutsel& f)
@@ -17,37 +16,18 @@ TopTien::Tabel TabelVan(frmHutsel& f)
 }
 }
 
-void frmHutsel::LaadScores()
+void frmHutsel::BewaarScore()
 {
-    const ScoreRonde ronde; // the cycle under way, or one of its own
-    if (!ScoreRonde::Verder())
-        return;
-    // The first use loads the scores screen hidden; its own load reads the file once.
-    QListWidget* lijst = frmScores1::Get().lstScores;
-    if (!ScoreRonde::Verder())
-        return;
-    lijst->clear();
-    if (const TopTien::Fout fout = TopTien::Laad(ScoreRonde::Bestand(), TabelVan(*this))) {
-        ScoreRonde::Meld(fout);
-        return;
-    }
-    lijst->addItems(TopTien::Regels(TabelVan(*this)));
-}
-
-void frmHutsel::VoegScoreIn()
-{
-    if (!ScoreRonde::Verder())
-        return;
-    if (SpelerNaam.isEmpty())
-        SpelerNaam = kStandaardNaam;
-    TopTien::VoegIn(TabelVan(*this), SpelerNaam, TopTien::LeidendGetal(lblScore->text()), Niveau);
-}
-
-void frmHutsel::BewaarScores()
-{
-    const ScoreRonde ronde;
-    if (!ScoreRonde::Verder())
-        return;
-    if (const TopTien::Fout fout = TopTien::Bewaar(ScoreRonde::Bestand(), TabelVan(*this)))
-        ScoreRonde::Meld(fout);
+    const QString naam = SpelerNaam.isEmpty() ? kStandaardNaam : SpelerNaam;
+    const QPointer<frmHutsel> zelf(this);
+    TopTienOpslag::Get().Ronde(naam, TopTien::LeidendGetal(lblScore->text()), Niveau,
+                               TopTien::NaarKern(TabelVan(*this)), [zelf, naam](const TopTienKern::Tabel& tabel) {
+                                   // The name as entered is the player's name from now on.
+                                   SpelerNaam = naam;
+                                   if (!zelf)
+                                       return;
+                                   TopTien::UitKern(tabel, TabelVan(*zelf));
+                                   // The first use loads the scores screen hidden.
+                                   frmScores1::Get().ToonRegels(TopTien::Regels(TabelVan(*zelf)));
+                               });
 }

@@ -2,11 +2,12 @@
 
 #include "app/Algemeen.h"
 #include "app/frmEinde.h"
-#include "scores/ScoreRonde.h"
+#include "scores/TopTienOpslag.h"
 #include "scores/TopTien.h"
 #include "screens/Opmaak.h"
 
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -97,17 +98,21 @@ void frmScores1::Laden()
 
 void frmScores1::VulScorelijst()
 {
-    const TopTien::Tabel tabel{TopNamen, TopScores, TopNiveaus};
     lstScores->clear();
-    // Inside the main screen's cycle this reads the file it holds; on its own, a cycle of one read.
-    const ScoreRonde ronde;
-    if (!ScoreRonde::Verder())
-        return;
-    if (const TopTien::Fout fout = TopTien::Laad(ScoreRonde::Bestand(), tabel)) {
-        ScoreRonde::Meld(fout);
-        return;
-    }
-    lstScores->addItems(TopTien::Regels(tabel));
+    const QPointer<frmScores1> zelf(this);
+    TopTienOpslag::Get().Lees(TopTien::NaarKern({TopNamen, TopScores, TopNiveaus}), [zelf](const TopTienKern::Tabel& tabel) {
+        if (!zelf)
+            return;
+        const TopTien::Tabel eigen{zelf->TopNamen, zelf->TopScores, zelf->TopNiveaus};
+        TopTien::UitKern(tabel, eigen);
+        zelf->ToonRegels(TopTien::Regels(eigen));
+    });
+}
+
+void frmScores1::ToonRegels(const QStringList& regels)
+{
+    lstScores->clear();
+    lstScores->addItems(regels);
 }
 
 void frmScores1::cmdSluiten_Click()

@@ -29,6 +29,9 @@ public:
     double TopScores[11] = {};
     double TopNiveaus[11] = {};
 
+    // Shows these lines in the list.
+    void ToonRegels(const QStringList& regels);
+
 protected:
     void Laden() override;
 

@@ -12,12 +12,12 @@ faal() { echo "FAIL: $*" >&2; exit 1; }
 
 DESTDIR="$wortel" cmake --install "$bouw" --prefix "$prefix" >/dev/null
 map="$wortel$prefix/lib/hutsel"
-for f in hutsel Data/Help.txt Data/scores1.dat Data/woorden4letters.txt Data/woorden5letters.txt \
+for f in hutsel hutsel-scores Data/Help.txt Data/scores1.dat Data/woorden4letters.txt Data/woorden5letters.txt \
          Data/woorden6letters.txt Beeld/kasteel1.jpg Beeld/aquarel13.jpg Beeld/hond.wmf Geluid/goed.wav \
          Geluid/fout.wav Geluid/ballet.mid; do
   [ -f "$map/$f" ] || faal "$prefix/lib/hutsel/$f is missing"
 done
-[ -x "$map/hutsel" ] || faal "the program is not executable"
+[ -x "$map/hutsel" ] && [ -x "$map/hutsel-scores" ] || faal "the program or its score writer is not executable"
 [ -x "$wortel$prefix/bin/hutsel" ] || faal "no launcher on the PATH"
 grep -qx 'Exec=hutsel' "$wortel$prefix/share/applications/hutsel.desktop" || faal "menu entry does not start hutsel"
 grep -qx 'Icon=hutsel' "$wortel$prefix/share/applications/hutsel.desktop" || faal "menu entry has no icon"

@@ -38,19 +38,15 @@ int Mislukt(const TopTien::Fout& fout, int status = 2)
     return status;
 }
 
-// What the main screen does after a judged answer.
+// What the game does after a judged answer, in its own process: the one score cycle.
 int Ronde(const QString& pad, const QString& naam, double score, int statusBijBewaren = 2)
 {
     TopTien::Bestand bestand(pad);
-    if (!bestand.Open())
-        return Mislukt(bestand.fout());
-    if (const auto fout = TopTien::Laad(bestand, tabel))
-        return Mislukt(fout);
-    TopTien::VoegIn(tabel, naam, score, 1);
-    if (const auto fout = TopTien::Bewaar(bestand, tabel))
-        return Mislukt(fout, statusBijBewaren);
-    if (const auto fout = TopTien::Laad(bestand, tabel))
-        return Mislukt(fout);
+    const TopTien::Fout fout = TopTien::Ronde(bestand, naam, score, 1, tabel);
+    if (fout)
+        return Mislukt(fout, fout.kern.soort == TopTienKern::Fout::Soort::Systeem && fout.kern.b == TopTienKern::Fout::Schrijven
+                                 ? statusBijBewaren
+                                 : 2);
     return 0;
 }
 

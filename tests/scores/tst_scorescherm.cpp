@@ -3,7 +3,7 @@
 #include "app/Algemeen.h"
 #include "app/frmEinde.h"
 #include "engine/frmHutsel.h"
-#include "scores/ScoreRonde.h"
+#include "scores/TopTienOpslag.h"
 #include "scores/Scorebestand.h"
 #include "scores/TopTien.h"
 #include "scores/frmScores1.h"
@@ -15,12 +15,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 #include <optional>
 #include <sys/stat.h>
@@ -87,6 +89,21 @@ void Antwoord(frmHutsel& f, bool goed)
 }
 
 const QString kTitel = QStringLiteral("Hutsel");
+
+// Points the game at a score writer of the tests' own build, on a file of the test's own, as the
+// installed game is pointed at the shared file; and back when it goes.
+struct Schrijver {
+    explicit Schrijver(const QString& pad)
+    {
+        TopTienOpslag::schrijver = TopTienOpslag::Schrijver{QStringLiteral(SCHRIJVER), {pad}, pad};
+        TopTienOpslag::Get().BeginOpnieuw();
+    }
+    ~Schrijver()
+    {
+        QTRY_VERIFY(!TopTienOpslag::Get().Bezig());
+        TopTienOpslag::schrijver.reset();
+    }
+};
 
 } // namespace
 
@@ -286,8 +303,8 @@ private slots:
                  (QStringList{Regel(1, "Zoë", 1, 1), Regel(2, "Zoë", 1, 1), Regel(3, "", 0, 0)}));
     }
 
-    // A missing or broken score file, or a lock another game will not give up: one message naming
-    // the file, the program ends, and nothing is entered or written.
+    // A missing or broken score file: one message naming the file, the program ends, and nothing
+    // is entered or written.
     void bestandFout_data()
     {
         QTest::addColumn<QString>("geval");
@@ -301,7 +318,6 @@ private slots:
         QTest::newRow("a link to /dev/zero") << "nul" << "het is geen gewoon bestand";
         QTest::newRow("a folder") << "map" << "het is een map";
         QTest::newRow("a link another user planted") << "koppeling" << "een koppeling die een andere gebruiker heeft gemaakt";
-        QTest::newRow("held by another game") << "slot" << "een ander spel houdt de scores nog vast";
     }
     // Every way the score file can be broken or barred ends the game with the file and the true
     // reason, at once, and nothing is written over it.
@@ -326,7 +342,7 @@ private slots:
             QVERIFY(QFile::link(QStringLiteral("/dev/zero"), pad));
         else if (geval == u"map")
             QVERIFY(QDir().mkpath(pad));
-        else if (geval == u"slot" || geval == u"koppeling")
+        else if (geval == u"koppeling")
             o.KopieerData(QStringLiteral("Data/scores1.dat"));
         QString huiswerk;
         if (geval == u"koppeling") {
@@ -340,20 +356,9 @@ private slots:
         }
         const bool gewoon = QFileInfo(pad).isFile() || !QFileInfo::exists(pad);
         const QByteArray voor = gewoon ? Lees(pad) : QByteArray();
-        std::optional<TopTien::Bestand> ander;
-        const int wacht = ScoreRonde::wachtMs;
-        ScoreRonde::wachtMs = 300;
-        if (geval == u"slot") {
-            ander.emplace(pad);
-            QVERIFY(ander->Open());
-        }
 
-        QElapsedTimer klok;
-        klok.start();
         frmHutsel& f = StartReeks(o);
         Antwoord(f, true);
-        ScoreRonde::wachtMs = wacht;
-        QVERIFY2(klok.elapsed() < 2000, "a broken score file must not hold the game up");
 
         QCOMPARE(o.dialogen.Titels(), (QStringList{"PRIMA !", kTitel}));
         const OpgenomenBericht& b = o.dialogen.berichten.last();
@@ -367,6 +372,113 @@ private slots:
             QCOMPARE(Lees(pad), voor);
         if (!huiswerk.isEmpty())
             QCOMPARE(Lees(huiswerk), QByteArray("mijn huiswerk\n"));
+    }
+
+    // Another game holds the lock (stopped amid its save, say): this save is skipped with a calm
+    // message, the window keeps painting and its timers running while the game waits, and the
+    // game goes on. The file is as it was.
+    void bezet()
+    {
+        Omgeving o;
+        o.KopieerData(QStringLiteral("Data/scores1.dat"));
+        const QString pad = ScorePad(o);
+        const QByteArray voor = Lees(pad);
+        const TopTien::Bestand ander(pad);
+        QVERIFY(ander.Open());
+        const int wacht = TopTienOpslag::wachtMs;
+        TopTienOpslag::wachtMs = 300;
+        int tikken = 0;
+        QTimer klok;
+        connect(&klok, &QTimer::timeout, [&] { ++tikken; });
+        klok.start(10);
+        frmHutsel& f = StartReeks(o);
+        tikken = 0;
+        Antwoord(f, true);
+        TopTienOpslag::wachtMs = wacht;
+        QVERIFY2(tikken > 0, "the window stood still while the game waited for the lock");
+        QCOMPARE(o.dialogen.Titels(), (QStringList{"PRIMA !", kTitel}));
+        const OpgenomenBericht& b = o.dialogen.berichten.last();
+        QCOMPARE(b.icoon, Toolkit::Icoon::Informatie);
+        QVERIFY2(b.tekst.contains("niet bewaard"), qPrintable(b.tekst));
+        QVERIFY(o.eindes.isEmpty());
+        QCOMPARE(Lees(pad), voor);
+        QVERIFY(f.txtAntwoord->isEnabled()); // the next exercise is there to play
+    }
+
+    // The installed game reaches the shared file only through the writer, without waiting for
+    // it: the score is stored, the list shows the table as stored.
+    void viaSchrijver()
+    {
+        Omgeving o;
+        QTemporaryDir gedeeld;
+        const QString pad = gedeeld.filePath(QStringLiteral("scores1.dat"));
+        Schrijf(pad, QByteArray("\"\",0,0\r\n").repeated(10));
+        Schrijver zo(pad);
+        SpelerNaam = QStringLiteral("Zo\"ë");
+        frmHutsel& f = StartReeks(o);
+        QSignalSpy gedaan(&TopTienOpslag::Get(), &TopTienOpslag::Gedaan);
+        Antwoord(f, true);
+        QVERIFY(gedaan.wait(10000));
+        QCOMPARE(Lees(pad), QByteArray("\"Zoë\",1,1\r\n") + QByteArray("\"\",0,0\r\n").repeated(9));
+        QCOMPARE(Regels(frmScores1::Get().lstScores).first(), Regel(1, "Zoë", 1, 1));
+        QCOMPARE(o.dialogen.Titels(), QStringList{"PRIMA !"});
+        QVERIFY(!QFileInfo::exists(ScorePad(o))); // the program folder's own file never came into it
+    }
+
+    // Through the writer, a busy file skips the save calmly while the window goes on, and a file
+    // the reader refuses is reported once, by its true path, and the game goes on without saving.
+    void schrijverFout_data()
+    {
+        QTest::addColumn<QString>("geval");
+        QTest::addColumn<Toolkit::Icoon>("icoon");
+        QTest::addColumn<QString>("tekst");
+        QTest::addColumn<int>("meldingen"); // after two answers
+        QTest::newRow("held by another game") << "slot" << Toolkit::Icoon::Informatie << "niet bewaard" << 2;
+        QTest::newRow("garbage") << "rommel" << Toolkit::Icoon::Uitroep << "het is geen tekst: teken 2 is een stuurteken (U+0001)" << 1;
+        QTest::newRow("missing") << "ontbreekt" << Toolkit::Icoon::Uitroep << "het bestand bestaat niet" << 1;
+    }
+    void schrijverFout()
+    {
+        QFETCH(QString, geval);
+        QFETCH(Toolkit::Icoon, icoon);
+        QFETCH(QString, tekst);
+        QFETCH(int, meldingen);
+        Omgeving o;
+        QTemporaryDir gedeeld;
+        const QString pad = gedeeld.filePath(QStringLiteral("scores1.dat"));
+        const QByteArray voor = geval == u"rommel" ? QByteArray("\"\x01\x02\x03") : QByteArray("\"\",0,0\r\n").repeated(10);
+        if (geval != u"ontbreekt")
+            Schrijf(pad, voor);
+        std::optional<TopTien::Bestand> ander;
+        if (geval == u"slot") {
+            ander.emplace(pad);
+            QVERIFY(ander->Open());
+        }
+        Schrijver zo(pad);
+        frmHutsel& f = StartReeks(o);
+        QSignalSpy gedaan(&TopTienOpslag::Get(), &TopTienOpslag::Gedaan);
+        int tikken = 0;
+        QTimer klok;
+        connect(&klok, &QTimer::timeout, [&] { ++tikken; });
+        klok.start(10);
+        for (int keer = 1; keer <= 2; ++keer) {
+            Antwoord(f, true);
+            QVERIFY(gedaan.wait(10000));
+        }
+        QVERIFY(tikken > 0);
+        QVERIFY(o.eindes.isEmpty());
+        QList<OpgenomenBericht> fouten;
+        for (const OpgenomenBericht& b : o.dialogen.berichten)
+            if (b.titel == kTitel)
+                fouten << b;
+        QCOMPARE(fouten.size(), meldingen);
+        QCOMPARE(fouten.first().icoon, icoon);
+        QVERIFY2(fouten.first().tekst.contains(tekst), qPrintable(fouten.first().tekst));
+        if (icoon == Toolkit::Icoon::Uitroep)
+            QVERIFY2(fouten.first().tekst.contains(QDir::toNativeSeparators(pad)), qPrintable(fouten.first().tekst));
+        QVERIFY(f.txtAntwoord->isEnabled());
+        if (geval != u"ontbreekt")
+            QCOMPARE(Lees(pad), voor);
     }
 };
 
