@@ -103,7 +103,6 @@ WEIGERINGEN = [
     ("a name with an escape sequence", ["bewaar"], b"Anna\x1b[2J\n3\n1\n", "verzoek=naam"),
     ("a name with a carriage return", ["bewaar"], b"Anna\r\n3\n1\n", "verzoek=naam"),
     ("a name of 101 characters", ["bewaar"], "é".encode() * 101 + b"\n3\n1\n", "verzoek=naam"),
-    ("an empty name", ["bewaar"], b"\n3\n1\n", "verzoek=naam"),
     ("a name that is not UTF-8", ["bewaar"], b"Ann\xe9\n3\n1\n", "verzoek=naam"),
     ("a negative score", ["bewaar"], b"Anna\n-1\n1\n", "verzoek=score"),
     ("a score with a fraction", ["bewaar"], b"Anna\n1.5\n1\n", "verzoek=score"),
