@@ -4,15 +4,16 @@ package repairs. Run after gedeelde_scores.py, in the same throwaway root (it re
 
   1. the score writer refuses every request the game could not make (exit 2, file untouched),
      and takes a well-formed one, a fake score included: that is the one thing left;
-  2. a save that cannot write (a file-size limit of 0, as a full disk) keeps the old bytes (exit 5);
-  3. code of anna's own inside her game, loaded three ways (a Qt platform plugin, SDL_DYNAMIC_API,
+  2. code of anna's own inside her game, loaded three ways (a Qt platform plugin, SDL_DYNAMIC_API,
      a ~/.asoundrc), finds no handle on the shared file and cannot open it;
+  3. a reinstall repairs the file's mode, its owner, a second hard link, a deleted file, a link
+     and a garbage file (moved aside, fresh table, a message naming the file), and follows a
+     dpkg-statoverride on the writer;
   4. anna's writer stopped with SIGSTOP while it holds the lock: bram's save is skipped within a
      few seconds (by hand: exit 3), his window keeps painting meanwhile and his game goes on;
   5. anna's game with a failure box open (its save failed): bram saves and plays on;
   6. a garbage file: bram's game reports it once and goes on judging his answers;
-  7. a reinstall repairs the file's mode, its owner, a deleted file, a link and a garbage file
-     (moved aside, fresh table, a message naming the file), and follows a dpkg-statoverride.
+  7. a save that cannot write (a file-size limit of 0, as a full disk) keeps the old bytes (exit 5).
 
 Usage (as root, in a throwaway root with the package installed):
   HUTSEL_WEGWERPWORTEL=1 aanvallen.py [--deb PAKKET] PROGRAMMAMAP BRONMAP BEWAARMAP
@@ -151,7 +152,7 @@ def weigeringen():
           "the ten records; lees prints the file")
 
 
-# ---- 2. a save that cannot write -----------------------------------------------------------------
+# ---- 7. a save that cannot write -----------------------------------------------------------------
 
 def schijf_vol():
     voor = stand()
@@ -165,7 +166,7 @@ def schijf_vol():
     print(f"a save with a file-size limit of 0 failed with status 5 ({fout}); the old bytes stayed")
 
 
-# ---- 3. code of the player's own inside his game -------------------------------------------------
+# ---- 2. code of the player's own inside his game -------------------------------------------------
 
 AANVAL_C = r"""
 #define _GNU_SOURCE
@@ -490,7 +491,7 @@ def rommelbestand(bram):
     print("the garbage file was reported once; three more answers were judged and nothing was saved over it")
 
 
-# ---- 7. reinstall --------------------------------------------------------------------------------
+# ---- 3. reinstall --------------------------------------------------------------------------------
 
 HUISWERK = "/home/bram/huiswerk.txt"
 TWEEDE = "/var/games/tweede"
@@ -605,8 +606,8 @@ def speel(proef):
     scherm = proef.scherm("2560x1024")
 
     weigeringen()
-    schijf_vol()
     injecties(proef, scherm)
+    herinstallaties(DEB)
 
     wachter = gs.Wachter()
     proef.bij_stop(wachter.sluit)
@@ -617,7 +618,8 @@ def speel(proef):
     open_foutvenster(proef, scherm, bram)
     rommelbestand(bram)
 
-    herinstallaties(DEB)
+    zet_tabel(LEGE_SCORES)
+    schijf_vol()
 
 
 def main():
