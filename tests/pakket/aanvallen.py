@@ -316,7 +316,7 @@ def injecties(proef, scherm):
             onveranderd(voor, f"after anna's library given through {kanaal} ran inside her game,")
             geldig(f"after the {kanaal} injection")
             fds = sum(1 for r in regels if r.startswith("fd "))
-            print(f"{kanaal}: anna's library ran inside her game (pid {pid}), wrote garbage into all {fds} open "
+            print(f"{kanaal}: anna's library ran inside her game (pid {pid}), tried to write garbage into all {fds} open "
                   f"descriptors, none of them the shared file, and was refused the file four times (EACCES)")
     finally:
         os.unlink("/home/anna/.asoundrc")
