@@ -139,8 +139,8 @@ def weigeringen():
 
     # What the game can make goes in, a fake but well-formed score included: the one thing left.
     for naam, score, niveau in (("Anna", 11, 1), ("Zoë van ’t Hof", 90, 3), ("A" * 100, 20, 2)):
-        r = schrijver(ANNA, "bewaar", invoer=f"{naam}\n{score}\n{niveau}\n".encode())
         verwacht = gs.voeg_in(gs.lees_rijen(lees(SCORES)), naam, score, niveau)
+        r = schrijver(ANNA, "bewaar", invoer=f"{naam}\n{score}\n{niveau}\n".encode())
         if r.returncode != 0 or r.stdout != gs.bytes_van(verwacht) or lees(SCORES) != gs.bytes_van(verwacht):
             raise Mislukt(f"the writer did not save {naam!r} {score} {niveau} as the top-10 rules say: status "
                           f"{r.returncode}, stderr {r.stderr!r}, printed {r.stdout!r}, file {lees(SCORES)!r}")
