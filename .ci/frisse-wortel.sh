@@ -5,7 +5,8 @@
 #   B  the Debian package built with only its Build-Depends installed, then lintian and the
 #      validators of the menu entry and the AppStream metadata;
 #   C  the package installed in a second root with apt, the installed game started by an ordinary
-#      user, and the shared top 10 played into by two users.
+#      user, the shared top 10 played into by two users, attacked by one of them, and repaired by
+#      a reinstall.
 # Each stage starts from a fresh copy of the release's base root made by debootstrap. The base
 # roots (one per release) and the downloaded packages are kept in $HUTSEL_CI_CACHE between runs.
 #
@@ -234,7 +235,8 @@ stage_B() {
   local inhoud
   inhoud=$(dpkg-deb -c "$uit/$deb")
   local regel
-  for regel in '^-rwxr-sr-x root/games .* \./usr/lib/hutsel/hutsel$' \
+  for regel in '^-rwxr-xr-x root/root .* \./usr/lib/hutsel/hutsel$' \
+               '^-rwxr-sr-x root/games .* \./usr/lib/hutsel/hutsel-scores$' \
                '^lrwxrwxrwx root/root .* \./usr/lib/hutsel/Data/scores1\.dat -> /var/games/hutsel/scores1\.dat$' \
                '^-rw-r--r-- root/root .* \./usr/share/hutsel/scores1\.dat$' \
                '^-rwxr-xr-x root/root .* \./usr/games/hutsel$' \
@@ -243,6 +245,15 @@ stage_B() {
                '^-rw-r--r-- root/root .* \./usr/share/icons/hicolor/256x256/apps/hutsel\.png$'; do
     grep -Eq "$regel" <<<"$inhoud" || { echo "$inhoud" >&2; faal "stage B: the package holds nothing like $regel"; }
   done
+
+  # The set-group-id writer links the C library and nothing else: no library whose behaviour a
+  # player's environment or home folder could change.
+  local nodig
+  nodig=$(in_wortel "$r" readelf -d /root/hutsel/debian/hutsel/usr/lib/hutsel/hutsel-scores | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  echo "the score writer needs: $(echo $nodig)"
+  # (The C library's own dynamic loader is named beside it when the C++ runtime is linked in.)
+  [ "$(echo $nodig | tr ' ' '\n' | grep -vx -e libc.so.6 -e 'ld-linux[-a-z0-9_.]*\.so\.[0-9]*')" = "" ] ||
+    faal "stage B: the set-group-id score writer needs more than the C library: $(echo $nodig)"
 
   # The checkers come after the build, so that they cannot stand in for a missing Build-Depends.
   in_wortel "$r" apt-get install -y --no-install-recommends lintian desktop-file-utils appstream \
@@ -281,28 +292,28 @@ stage_C() {
     { tail -30 "$uit/installeren.log"; faal "stage C: apt-get install ./$deb failed (log: $uit/installeren.log)"; }
   in_wortel "$r" dpkg-query -W -f '${Package}\n' >"$r/tmp/pakketten-met-hutsel.txt"
   echo "installed with $(wc -l <"$r/tmp/pakketten-met-hutsel.txt") packages in the root"
-  if in_wortel "$r" ldd /usr/lib/hutsel/hutsel | grep 'not found'; then
+  if in_wortel "$r" ldd /usr/lib/hutsel/hutsel /usr/lib/hutsel/hutsel-scores | grep 'not found'; then
     faal "stage C: the installed game misses libraries"
   fi
-  # The test tools; the game must not need anything they bring (checked while it runs).
-  in_wortel "$r" apt-get install -y --no-install-recommends xvfb xauth openbox xdotool python3 imagemagick \
-    x11-apps >"$uit/testgereedschap.log" 2>&1 ||
-    { tail -30 "$uit/testgereedschap.log"; faal "stage C: could not install the test tools"; }
+  # The tests of the installed package are its autopkgtests (debian/tests), run here in this
+  # throwaway root with autopkgtest's null server; the root is why breaks-testbed may be ignored.
+  # autopkgtest installs their tools after the list above was taken: the game must not need
+  # anything they bring (checked while it runs).
+  in_wortel "$r" apt-get install -y --no-install-recommends autopkgtest >"$uit/autopkgtest-installeren.log" 2>&1 ||
+    { tail -30 "$uit/autopkgtest-installeren.log"; faal "stage C: could not install autopkgtest"; }
   kloon "$r" /root/hutsel
-  local fouten=0
-  in_wortel "$r" useradd --create-home --shell /bin/bash leerling
-  echo "-- the installed game started with 'hutsel' by an ordinary user:"
-  in_wortel "$r" python3 -B /root/hutsel/tests/e2e/start_en_einde.py --geinstalleerd hutsel --als leerling \
-    /usr/lib/hutsel /root/hutsel /tmp/bewaar || fouten=$((fouten + 1))
-  echo "-- two players sharing the installed top 10:"
-  in_wortel "$r" env HUTSEL_WEGWERPWORTEL=1 python3 -B /root/hutsel/tests/pakket/gedeelde_scores.py \
-    --pakketten /tmp/pakketten-met-hutsel.txt \
-    /usr/lib/hutsel /root/hutsel /tmp/bewaar || fouten=$((fouten + 1))
-  if [ -d "$r/tmp/bewaar" ]; then
-    cp -r "$r/tmp/bewaar" "$uit/"
-    echo "evidence of failed tests: $uit/bewaar"
+  echo "-- autopkgtest (debian/tests: the installed game started by an ordinary user; two players sharing"
+  echo "   the top 10; a hostile player against it; the repairs of a reinstall):"
+  local rc=0
+  in_wortel "$r" autopkgtest --ignore-restrictions=breaks-testbed --output-dir /tmp/autopkgtest-uit \
+    --env HUTSEL_PAKKETTEN=/tmp/pakketten-met-hutsel.txt --env "HUTSEL_DEB=/tmp/$deb" \
+    "/tmp/$deb" /root/hutsel/ -- null || rc=$?
+  if [ -d "$r/tmp/autopkgtest-uit" ]; then
+    cp -r "$r/tmp/autopkgtest-uit" "$uit/"
+    echo "autopkgtest's log and the evidence of failed tests: $uit/autopkgtest-uit"
   fi
-  [ $fouten -eq 0 ] || faal "stage C: $fouten test(s) of the installed package failed"
+  # 0: every test passed; 2 would mean one was skipped, which here is a fault too.
+  [ $rc -eq 0 ] || faal "stage C: autopkgtest ended with status $rc (see $uit/autopkgtest-uit/summary)"
   echo "-- purge removes the shared top 10:"
   in_wortel "$r" apt-get purge -y hutsel >"$uit/verwijderen.log" 2>&1 || faal "stage C: apt-get purge hutsel failed"
   [ ! -e "$r/var/games/hutsel" ] || faal "stage C: /var/games/hutsel is still there after purge"

@@ -2,15 +2,17 @@
 """The shared top 10 of the installed Debian package, played into by two real users through the
 real installed game on one virtual display, driven like pupils would:
 
-  0. the rights: the game is set-group-id games, /var/games/hutsel belongs to root alone, the
-     score file is root:games 0660, the program folder's link to it is root's; a player can
-     neither open, delete nor replace the file, nor plant anything beside it;
+  0. the rights: only the score writer is set-group-id games, the game is an ordinary program,
+     /var/games/hutsel belongs to root alone, the score file is root:games 0660, the program
+     folder's link to it is root's; a player can neither open, delete nor replace the file, nor
+     plant anything beside it;
   1. anna plays a series alone;
   2. bram plays a series alone, started from a folder of anna's in which she planted links named
-     like the score file, its lock and a temporary file, pointing at bram's homework;
+     like the score file and the new file a save writes where it may, pointing at bram's homework;
   3. both play a series at the same time, their answers judged within milliseconds of each other;
-  4. anna's game is killed with SIGKILL in the middle of the series, while it holds the lock on
-     the score file if the test can catch it doing so; bram's next saves must not wait for it.
+  4. the score writer of anna's game is killed with SIGKILL in the middle of her series, while it
+     holds the lock on the score file, before and after it writes; bram's next saves must not
+     wait for it.
 After each step the file must hold exactly the ten highest of all the scores offered, as the
 top-10 rules enter them; where two saves raced, either order is accepted. Homework, planted links
 and the folders must be untouched, and nothing may be left beside the score file.
@@ -51,6 +53,8 @@ SJABLOON = "/usr/share/hutsel/scores1.dat"
 ANNA, BRAM = "anna", "bram"
 NAMEN = {ANNA: "Anna", BRAM: "Bram"}
 WOORD = {1: "boom", 3: "school"}
+# The new file a save writes beside the score file and renames over it, where it may write the folder.
+NIEUW = ".scores1.dat.nieuw"
 HUISWERK = b"Mijn huiswerk: tien zinnen over de herfst.\n"
 
 
@@ -130,10 +134,11 @@ def eigenaar(pad, volg=False):
 
 
 def rechten(programmamap):
-    binair = os.path.join(programmamap, "hutsel")
-    gebruiker, groep, modus, _ = eigenaar(binair)
-    if (gebruiker, groep, modus) != ("root", "games", 0o2755):
-        raise Mislukt(f"{binair} is {gebruiker}:{groep} {modus:o}, not root:games 2755")
+    for binair, verwacht in (("hutsel", ("root", "root", 0o755)), ("hutsel-scores", ("root", "games", 0o2755))):
+        binair = os.path.join(programmamap, binair)
+        gebruiker, groep, modus, _ = eigenaar(binair)
+        if (gebruiker, groep, modus) != verwacht:
+            raise Mislukt(f"{binair} is {gebruiker}:{groep} {modus:o}, not {verwacht[0]}:{verwacht[1]} {verwacht[2]:o}")
     for map_ in (programmamap, os.path.join(programmamap, "Data"), MAP):
         gebruiker, groep, modus, st = eigenaar(map_)
         if not stat.S_ISDIR(st.st_mode) or st.st_uid != 0 or modus & 0o022:
@@ -152,7 +157,7 @@ def rechten(programmamap):
     for naam in (ANNA, BRAM):
         if "games" in [grp.getgrgid(g).gr_name for g in os.getgrouplist(naam, pwd.getpwnam(naam).pw_gid)]:
             raise Mislukt(f"{naam} is in the group games; the test needs ordinary players")
-    print("rights: game root:games 2755, /var/games/hutsel root:root 755, scores1.dat root:games 660, "
+    print("rights: game root:root 755, writer root:games 2755, /var/games/hutsel root:root 755, scores1.dat root:games 660, "
           "program folder's link root's")
 
     # What a player may try by hand. Each must be refused by the file system.
@@ -160,13 +165,14 @@ def rechten(programmamap):
         ("read the score file (and so hold a lock on it)", lambda: open(SCORES, "rb").close()),
         ("open the score file for writing", lambda: open(SCORES, "r+b").close()),
         ("delete the score file", lambda: os.unlink(SCORES)),
-        ("plant a link beside the score file", lambda: os.symlink("/home/bram/huiswerk.txt", MAP + "/scores1.dat.tmp")),
-        ("plant a lock file beside the score file", lambda: open(MAP + "/scores1.dat.lock", "xb").close()),
+        ("plant a link beside the score file",
+         lambda: os.symlink("/home/bram/huiswerk.txt", MAP + "/" + NIEUW)),
+        ("plant a file beside the score file", lambda: open(MAP + "/" + NIEUW, "xb").close()),
         ("replace the score file by a link", lambda: os.rename(MAP + "/scores1.dat", MAP + "/oud")),
         ("replace the program folder's link",
          lambda: os.unlink(os.path.join(programmamap, "Data", "scores1.dat"))),
         ("plant a link in the program folder",
-         lambda: os.symlink("/home/bram/huiswerk.txt", os.path.join(programmamap, "Data", "scores1.dat.lock"))),
+         lambda: os.symlink("/home/bram/huiswerk.txt", os.path.join(programmamap, "Data", NIEUW))),
     ]
     for wat, poging in pogingen:
         uitkomst = als_gebruiker(ANNA, _probeer, poging)
@@ -218,10 +224,11 @@ def op_plek(scherm, hoofd, x):
 class Speler:
     """One user's game on the shared display."""
 
-    def __init__(self, proef, scherm, gebruiker, werk=None, x=None):
+    def __init__(self, proef, scherm, gebruiker, werk=None, x=None, omgeving=None):
         self.gebruiker = gebruiker
         self.prog = proef.programma(scherm, proef.tmp, PROGRAMMAMAP, BRON, opdracht=[PROGRAMMAMAP + "/hutsel"],
-                                    gebruiker=gebruiker, naam=f"{gebruiker}{len(proef.programmas)}", werk=werk)
+                                    gebruiker=gebruiker, naam=f"{gebruiker}{len(proef.programmas)}", werk=werk,
+                                    omgeving=omgeving)
         hoofd = door_intro(scherm, self.prog, NAMEN[gebruiker]).hoofd
         if x is not None:
             op_plek(scherm, hoofd, x)
@@ -377,13 +384,33 @@ def inodes_van_scores():
     return inodes
 
 
+def ouder(pid):
+    """The parent of a process, or None once it has gone."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return int(f.read().rsplit(")", 1)[1].split()[1])
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def kinderen(pid):
+    """The processes that `pid` has started and that still run."""
+    gevonden = []
+    for naam in os.listdir("/proc"):
+        if naam.isdigit() and ouder(naam) == pid:
+            gevonden.append(int(naam))
+    return gevonden
+
+
 class Wachter(threading.Thread):
     """A fanotify mark on the score file that holds every read of it until this thread answers,
-    so that a game can be stopped inside its locked read-enter-write cycle. Every read is counted
-    and let through at once, except the one of the game it is aimed at: that game is killed there
-    (richt), or held there until it is let go (houd, laat_los). It must be in place before the
-    games start: the kernel leaves a file that was opened while no such mark existed out of these
-    events."""
+    so that a save can be stopped inside its locked read-enter-write cycle. The reader is the score
+    writer that a game runs, so a read counts for the writer and for the game that started it.
+    Every read is counted and let through at once, except the one it is aimed at (of a game's
+    writer, or of a writer run by hand): that writer is killed there (richt), held there until it
+    is let go (houd, laat_los), or stopped with SIGSTOP (stop_bij_lezen). It must be in place
+    before the writers start: the kernel leaves a file that was opened while no such mark existed
+    out of these events."""
 
     FAN_CLOEXEC, FAN_CLASS_CONTENT, FAN_MARK_ADD = 0x01, 0x04, 0x01
     FAN_ACCESS_PERM, FAN_ALLOW = 0x00020000, 0x01
@@ -406,20 +433,27 @@ class Wachter(threading.Thread):
         self.klaar = threading.Event()
         self.los = threading.Event()
         self.vast = None
+        self.lezer = None
         self.lezingen = {}
         self.stoppen = False
         self.start()
 
     def richt(self, pid, na_het_schrijven, voor, inodes):
-        """Kills the game `pid` at its next read of the score file (na_het_schrijven: at its first
-        read that finds the file changed from `voor`), after checking it holds a write lock."""
+        """Kills the writer of the game `pid` with SIGKILL at its next read of the score file
+        (na_het_schrijven: at its first read that finds the file changed from `voor`), after
+        checking it holds a write lock."""
         self._doel(("dood", pid, na_het_schrijven, voor, inodes))
 
     def houd(self, pid, inodes):
-        """Holds the game `pid` at its next read of the score file, after checking it holds a
-        write lock, until laat_los()."""
+        """Holds the writer of the game `pid` at its next read of the score file, after checking
+        it holds a write lock, until laat_los()."""
         self.los.clear()
         self._doel(("houd", pid, False, None, inodes))
+
+    def stop_bij_lezen(self, pid, inodes):
+        """Stops the writer `pid` (or the one of the game `pid`) with SIGSTOP at its next read of
+        the score file, after checking it holds a write lock; the read itself goes through."""
+        self._doel(("stop", pid, False, None, inodes))
 
     def laat_los(self):
         self.los.set()
@@ -441,7 +475,8 @@ class Wachter(threading.Thread):
             while plek + self.GEBEURTENIS.size <= len(data):
                 lengte, _, _, _, _, fd, pid = self.GEBEURTENIS.unpack_from(data, plek)
                 plek += lengte
-                self.lezingen[pid] = self.lezingen.get(pid, 0) + 1
+                for wie in {pid, ouder(pid)} - {None}:
+                    self.lezingen[wie] = self.lezingen.get(wie, 0) + 1
                 try:
                     houden = self.bekijk(fd, pid)
                 except BaseException:
@@ -459,7 +494,7 @@ class Wachter(threading.Thread):
 
     def bekijk(self, fd, pid):
         """Whether to hold this read."""
-        if not self.doel or pid != self.doel[1]:
+        if not self.doel or self.doel[1] not in (pid, ouder(pid)):
             return False
         wat, _, na_het_schrijven, voor, inodes = self.doel
         # The event's own handle reads without raising another event.
@@ -472,8 +507,11 @@ class Wachter(threading.Thread):
             self.klaar.set()
             return False
         self.gezien = sloten[0]
+        self.lezer = pid
         if wat == "dood":
             os.kill(pid, signal.SIGKILL)
+        elif wat == "stop":
+            os.kill(pid, signal.SIGSTOP)
         self.klaar.set()
         return wat == "houd"
 
@@ -499,7 +537,10 @@ def na_elkaar_tegelijk(wachter, eerste, tweede, berichten):
         raise Mislukt(f"{eerste.gebruiker}: {wachter.fout}")
     voor = wachter.lezingen.get(tweede_pid, 0)
     tweede.sluit_bericht(berichten[1], wacht_dicht=False)
-    time.sleep(0.5)
+    # The second save has begun once its game has started a writer; that writer gives up after
+    # about 2 s without the lock, so the first is let go soon after.
+    wacht(f"{tweede.gebruiker}'s game to start its score writer", lambda: kinderen(tweede_pid), 10)
+    time.sleep(0.3)
     tussendoor = wachter.lezingen.get(tweede_pid, 0) - voor
     wachter.laat_los()
     if tussendoor:
@@ -508,9 +549,10 @@ def na_elkaar_tegelijk(wachter, eerste, tweede, berichten):
 
 
 def dood_in_ronde(wachter, speler, verwacht, na_het_schrijven):
-    """Judges a right answer of `speler`, and kills its game with SIGKILL inside the save cycle
-    that follows, while it holds its lock on the score file: at its first read (before it
-    writes), or at its read after the write. Returns the lock line seen just before the kill."""
+    """Judges a right answer of `speler`, and kills the score writer of its game with SIGKILL
+    inside the save cycle that follows, while it holds its lock on the score file: at its first
+    read (before it writes), or at its read after the write; then the game itself. Returns the
+    lock line seen just before the kill."""
     speler.typ(True)
     speler.scherm.xdotool(*speler.juist_plek())
     bod = speler.bod()
@@ -525,7 +567,9 @@ def dood_in_ronde(wachter, speler, verwacht, na_het_schrijven):
         raise Mislukt(f"{speler.gebruiker}'s game did not read the score file in a save within 15 s of its answer")
     if wachter.fout:
         raise Mislukt(f"{speler.gebruiker}: {wachter.fout}")
-    speler.prog.proces.wait(10)
+    if wachter.lezer == int(speler.prog.pid):
+        raise Mislukt(f"{speler.gebruiker}'s game reads the shared score file itself, not through the writer")
+    speler.prog.stop()
     if na_het_schrijven:
         verwacht.tegelijk(bod)
     return wachter.gezien
@@ -552,8 +596,8 @@ def maak_gebruikers():
 
 
 def plant_map(tmp):
-    """anna's folder with the word lists and links named like the score file, its lock and a
-    temporary file, pointing at bram's homework; bram starts his game from it."""
+    """anna's folder with the word lists and links named like the score file and the new file of a
+    save, pointing at bram's homework; bram starts his game from it."""
     plant = "/tmp/anna-map"
     schrijf_werkmap(plant, BRON)
     geef(plant, ANNA)
@@ -562,7 +606,7 @@ def plant_map(tmp):
         for b in bestanden:
             os.chmod(os.path.join(pad, b), 0o644)
     links = {os.path.join(plant, "Data", n): "/home/bram/huiswerk.txt"
-             for n in ("scores1.dat", "scores1.dat.lock", "scores1.dat.tmp", "scores1.dat.new")}
+             for n in ("scores1.dat", NIEUW)}
     for link, doel in links.items():
         als_gebruiker(ANNA, os.symlink, doel, link)
     return plant, links
@@ -630,21 +674,21 @@ def speel(proef):
         verwacht.tegelijk(biedingen[tweede.gebruiker])
         controleer(verwacht, f"after round {ronde} played by both at once")
 
-    # 4. anna's game killed in the middle of a series, inside its save, while it holds the lock on
-    # the score file: once after it has written her new score, once before it writes anything.
+    # 4. anna's writer killed in the middle of her series, inside its save, while it holds the lock
+    # on the score file: once after it has written her new score, once before it writes anything.
     # bram's saves right after each must go through at once, and the file must read as ten records.
     gezien = dood_in_ronde(wachter, anna, verwacht, na_het_schrijven=True)
-    print(f"anna's game killed after writing, holding: {gezien}")
-    wacht("the kernel to release the dead game's lock", lambda: not sloten_op(inodes_van_scores()), 5)
-    controleer(verwacht, "after anna's game was killed right after its write")
+    print(f"anna's writer killed after writing, holding: {gezien}")
+    wacht("the kernel to release the dead writer's lock", lambda: not sloten_op(inodes_van_scores()), 5)
+    controleer(verwacht, "after anna's writer was killed right after its write")
     bram_antwoord_snel(bram, verwacht, 11)
 
     anna = Speler(proef, scherm, ANNA, x=0)
     anna.starten()
     gezien = dood_in_ronde(wachter, anna, verwacht, na_het_schrijven=False)
-    print(f"anna's next game killed before writing, holding: {gezien}")
-    wacht("the kernel to release the dead game's lock", lambda: not sloten_op(inodes_van_scores()), 5)
-    controleer(verwacht, "after anna's game was killed before its write")
+    print(f"the writer of anna's next game killed before writing, holding: {gezien}")
+    wacht("the kernel to release the dead writer's lock", lambda: not sloten_op(inodes_van_scores()), 5)
+    controleer(verwacht, "after anna's writer was killed before its write")
 
     for nummer in range(12, 21):
         bram_antwoord_snel(bram, verwacht, nummer)
