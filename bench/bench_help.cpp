@@ -18,13 +18,13 @@ private slots:
         Omgeving o;
         QFile f(o.ProgrammaMap() + QStringLiteral("/Data/Help.txt"));
         QVERIFY(f.open(QIODevice::WriteOnly));
-        for (int i = 1; i <= kMaxHelpRegels; ++i)
+        for (int i = 1; i <= Grenzen::kHelpRegels; ++i)
             f.write("Regel " + QByteArray::number(i) + ": de letters van het woordje staan door elkaar.\r\n");
         f.close();
 
         frmHelp& h = frmHelp::Get();
         QVERIFY(o.dialogen.berichten.isEmpty());
-        QCOMPARE(h.AantalRegels, qint16(kMaxHelpRegels));
+        QCOMPARE(h.AantalRegels, qint16(Grenzen::kHelpRegels));
         h.Toon();
         // In the middle of a pass: the picture full of lines, thousands more above and below.
         h.Bovenkant = -600;

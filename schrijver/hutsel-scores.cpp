@@ -213,6 +213,9 @@ void MaakSchoon()
     // A caller that goes away while the records are printed must not end a save half-way: the
     // write then fails, and the file is written already.
     std::signal(SIGPIPE, SIG_IGN);
+    // A caller may start us under a file-size limit. A write beyond it must fail and be reported,
+    // with the old bytes kept, rather than kill the save midway.
+    std::signal(SIGXFSZ, SIG_IGN);
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 #include "scores/TopTien.h"
 
 #include "app/Algemeen.h"
+#include "app/DataBestand.h"
 #include "app/Grenzen.h"
 
-#include <cerrno>
-#include <cstring>
+#include <sys/stat.h>
 
 namespace TopTien {
 
@@ -27,40 +27,6 @@ QString Q(const std::string& s)
 
 } // namespace
 
-QString Reden(int fout)
-{
-    switch (fout) {
-    case ENOENT:
-        return QStringLiteral("het bestand of de map bestaat niet");
-    case EACCES:
-    case EPERM:
-        return QStringLiteral("geen toegang");
-    case EROFS:
-        return QStringLiteral("het bestand staat op een schijf die alleen gelezen kan worden");
-    case ENOSPC:
-        return QStringLiteral("de schijf is vol");
-    case EDQUOT:
-        return QStringLiteral("de schijfruimte van deze gebruiker is op");
-    case EFBIG:
-        return QStringLiteral("het bestand mag niet groter worden");
-    case EIO:
-        return QStringLiteral("een fout van de schijf");
-    case ENOTDIR:
-        return QStringLiteral("een deel van de weg ernaartoe is geen map");
-    case EISDIR:
-        return QStringLiteral("het is een map, geen gewoon bestand");
-    case ENXIO:
-    case ENODEV:
-        return QStringLiteral("het is geen gewoon bestand");
-    case ELOOP:
-        return QStringLiteral("de weg ernaartoe loopt in een kring van koppelingen");
-    case ENAMETOOLONG:
-        return QStringLiteral("de naam is te lang");
-    default:
-        return QString::fromLocal8Bit(std::strerror(fout));
-    }
-}
-
 QString Woorden(const TopTienKern::Fout& f)
 {
     using S = TopTienKern::Fout::Soort;
@@ -70,7 +36,7 @@ QString Woorden(const TopTienKern::Fout& f)
     case S::Stuurteken:
         return QStringLiteral("het is geen tekst: teken %1 is een stuurteken (%2)")
             .arg(f.a)
-            .arg(Q(TopTienKern::CodeTekst(static_cast<char32_t>(f.b))));
+            .arg(TekenCode(static_cast<char32_t>(f.b)));
     case S::Onvolledig:
         return QStringLiteral("score %1 is onvolledig: het bestand houdt op voor naam, score en niveau").arg(f.a);
     case S::Naam:
@@ -82,9 +48,9 @@ QString Woorden(const TopTienKern::Fout& f)
     case S::TeGroot:
         return QStringLiteral("het bestand is groter dan %1 KB, en zo groot wordt een top 10 nooit").arg(f.a / 1024);
     case S::Map:
-        return Reden(EISDIR);
+        return GeenGewoonBestand(S_IFDIR);
     case S::GeenGewoon:
-        return QStringLiteral("het is geen gewoon bestand");
+        return GeenGewoonBestand(0);
     case S::VreemdeKoppeling:
         return QStringLiteral("het is een koppeling die een andere gebruiker heeft gemaakt, en die volgt het spel niet");
     case S::Keten:
@@ -98,13 +64,13 @@ QString Woorden(const TopTienKern::Fout& f)
     case S::Systeem:
         switch (f.b) {
         case TopTienKern::Fout::Openen:
-            return f.a == ENOENT ? QStringLiteral("het bestand bestaat niet") : Reden(static_cast<int>(f.a));
+            return SysteemReden(static_cast<int>(f.a));
         case TopTienKern::Fout::Lezen:
-            return QStringLiteral("het bestand kan niet gelezen worden (%1)").arg(Reden(static_cast<int>(f.a)));
+            return QStringLiteral("het bestand kan niet gelezen worden (%1)").arg(SysteemReden(static_cast<int>(f.a)));
         case TopTienKern::Fout::Schrijven:
-            return QStringLiteral("het bestand kan niet geschreven worden (%1)").arg(Reden(static_cast<int>(f.a)));
+            return QStringLiteral("het bestand kan niet geschreven worden (%1)").arg(SysteemReden(static_cast<int>(f.a)));
         default:
-            return QStringLiteral("het slot op de scores kan niet gezet worden (%1)").arg(Reden(static_cast<int>(f.a)));
+            return QStringLiteral("het slot op de scores kan niet gezet worden (%1)").arg(SysteemReden(static_cast<int>(f.a)));
         }
     }
     return {};

@@ -40,10 +40,8 @@ struct Fout {
 };
 
 // The one place where a failure of the score file, or one that the score writer reports, is put
-// into Dutch words.
+// into Dutch words; a system error number gets the words every data file gets (SysteemReden).
 QString Woorden(const TopTienKern::Fout& fout);
-// The reason for a system error number, in words for the player.
-QString Reden(int fout);
 
 // What the reader made of a file: at most kRijen records (the rest of a longer file is ignored),
 // or the reason the file is broken.

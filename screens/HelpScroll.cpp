@@ -60,13 +60,13 @@ GelezenHelp LeesHelpTekst(const QString& pad)
     DataBestand bestand;
     QByteArray bytes;
     if (!bestand.LeesHeel(pad, Grenzen::kHelpBytes,
-                          QStringLiteral("een uitleg van %1 regels is nooit zo groot").arg(kMaxHelpRegels), bytes)) {
+                          QStringLiteral("een uitleg van %1 regels is nooit zo groot").arg(Grenzen::kHelpRegels), bytes)) {
         uit.reden = bestand.Reden();
         return uit;
     }
     uit.regels = SplitsRegels(DecodeerTekst(bytes));
-    if (uit.regels.size() > kMaxHelpRegels) {
-        uit.reden = QStringLiteral("de uitleg heeft meer dan %1 regels").arg(kMaxHelpRegels);
+    if (uit.regels.size() > Grenzen::kHelpRegels) {
+        uit.reden = QStringLiteral("de uitleg heeft meer dan %1 regels").arg(Grenzen::kHelpRegels);
         uit.regels.clear();
         return uit;
     }

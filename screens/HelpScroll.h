@@ -9,9 +9,6 @@
 #include <QStringList>
 #include <QtGlobal>
 
-// The help text holds at most this many lines; one more cannot be stored.
-constexpr int kMaxHelpRegels = Grenzen::kHelpRegels;
-
 // Line i (from 1) of the text, with the text's top at `bovenkant`, for a font of `punten`
 // points: the lines lie punten + 6 pixels apart. Kept in single precision, as the drawing
 // position of the work buffer is.
@@ -34,7 +31,7 @@ struct VerloopBand {
 QList<VerloopBand> VerloopBanden(qint16 hoogte);
 
 // The help file read into lines: a regular file of at most Grenzen::kHelpBytes, at most
-// kMaxHelpRegels lines of at most Grenzen::kHelpRegelTekens characters, and text throughout.
+// Grenzen::kHelpRegels lines of at most Grenzen::kHelpRegelTekens characters, and text throughout.
 struct GelezenHelp {
     bool ok = false;
     QStringList regels; // without their line ends

@@ -67,7 +67,7 @@ public:
     QTimer* tmrVeld;
 
     // The lines of the help text, from 1; `AantalRegels` of them are in use.
-    QString HelpRegels[kMaxHelpRegels + 1];
+    QString HelpRegels[Grenzen::kHelpRegels + 1];
     qint16 AantalRegels = 0;
     // The moving top of the text, in pixels of the work buffer.
     qint32 Bovenkant = 0;

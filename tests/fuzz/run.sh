@@ -22,7 +22,7 @@ esac
 
 CXX=${CXX_FUZZ:-clang++}
 BIN="$BOUW/fuzz_scores"
-BRONNEN="$HIER/fuzz_scores.cpp $BRON/scores/TopTien.cpp $BRON/scores/kern/TopTienKern.cpp $BRON/app/Algemeen.cpp"
+BRONNEN="$HIER/fuzz_scores.cpp $BRON/scores/TopTien.cpp $BRON/scores/kern/TopTienKern.cpp $BRON/app/Algemeen.cpp $BRON/app/DataBestand.cpp"
 mkdir -p "$BOUW"
 
 # Rebuild when any source is newer than the binary.

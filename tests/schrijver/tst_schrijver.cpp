@@ -252,7 +252,7 @@ private slots:
         SchrijfBytes(pad, oud);
         const auto grootte = static_cast<rlim_t>(oud.size());
         const Uitkomst u = Schrijver(pad, QStringLiteral("bewaar"), "Anneke-Marieke\n30\n1\n", [grootte] {
-            std::signal(SIGXFSZ, SIG_IGN);
+            std::signal(SIGXFSZ, SIG_DFL); // as any caller leaves it: the writer must see to it itself
             const rlimit grens{grootte, grootte};
             ::setrlimit(RLIMIT_FSIZE, &grens);
         });

@@ -316,7 +316,7 @@ private slots:
         QTest::newRow("larger than any top 10") << "groot" << "het bestand is groter dan 16 KB";
         QTest::newRow("a named pipe") << "fifo" << "het is geen gewoon bestand";
         QTest::newRow("a link to /dev/zero") << "nul" << "het is geen gewoon bestand";
-        QTest::newRow("a folder") << "map" << "het is een map";
+        QTest::newRow("a folder") << "map" << "het is geen gewoon bestand, maar een map";
         QTest::newRow("a link another user planted") << "koppeling" << "een koppeling die een andere gebruiker heeft gemaakt";
     }
     // Every way the score file can be broken or barred ends the game with the file and the true

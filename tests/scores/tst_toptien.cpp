@@ -430,7 +430,7 @@ private slots:
         QTest::newRow("its folder missing") << "geenMap" << "het bestand bestaat niet";
         QTest::newRow("a named pipe") << "fifo" << "het is geen gewoon bestand";
         QTest::newRow("a link to /dev/zero") << "nul" << "het is geen gewoon bestand";
-        QTest::newRow("a folder") << "map" << "het is een map, geen gewoon bestand";
+        QTest::newRow("a folder") << "map" << "het is geen gewoon bestand, maar een map";
         QTest::newRow("a loop of links") << "kring" << "het is een keten van meer dan 8 koppelingen";
     }
     void openen()
