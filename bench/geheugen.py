@@ -157,14 +157,7 @@ def kaal_venster(proef, scherm, kaal):
 def naam_geven(scherm, prog):
     """The name prompt answered, at any scale; returns the main screen."""
     vraag = e.wacht("the name prompt", lambda: prog.venster("JE NAAM IS ..."), 20)
-    def hoofd():
-        prog.leeft()
-        for v in prog.vensters():
-            g = scherm.geometrie(v)
-            if g and g[2] > 800:
-                return v
-        return None
-    h = e.wacht("the main screen", hoofd, 10)
+    h = e.wacht("the main screen", lambda: e.hoofdscherm(scherm, prog), 10)
     e.wacht("the name prompt to have the keyboard focus",
             lambda: scherm.uit(["xdotool", "getwindowfocus"]).strip() == vraag, 10)
     scherm.typ(spelen.NAAM)

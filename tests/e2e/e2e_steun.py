@@ -363,6 +363,16 @@ def boven_en_midden(scherm, venster, hoofd, wat):
         raise Mislukt(f"{wat} is not centred over the main screen: off by {dx:+.0f},{dy:+.0f}")
 
 
+def hoofdscherm(scherm, prog):
+    """The main screen: the one window of the program wider than the intro and the dialogs."""
+    prog.leeft()
+    for v in prog.vensters():
+        g = scherm.geometrie(v)
+        if g and g[2] > 800:
+            return v
+    return None
+
+
 def door_intro(scherm, prog, naam):
     """The intro screen, then the name prompt over the main screen, answered with `naam`."""
     b = Begin()
@@ -381,15 +391,7 @@ def door_intro(scherm, prog, naam):
 
     vraag = wacht("the name prompt", lambda: prog.venster("JE NAAM IS ..."), 15)
     b.vraag_gezien = time.monotonic()
-    # The main screen is the one window of the program wider than the intro and the dialogs.
-    def hoofd():
-        prog.leeft()
-        for v in prog.vensters():
-            g = scherm.geometrie(v)
-            if g and g[2] > 800:
-                return v
-        return None
-    b.hoofd = wacht("the main screen", hoofd, 10)
+    b.hoofd = wacht("the main screen", lambda: hoofdscherm(scherm, prog), 10)
     # The prompt must come up over the main screen, centred on it, with the keyboard focus of its
     # own: nobody activates it for the pupil.
     boven_en_midden(scherm, vraag, b.hoofd, "the name prompt")
