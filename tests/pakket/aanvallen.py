@@ -387,6 +387,8 @@ def gestopte_schrijver(wachter, bram):
     wachter.stop_bij_lezen(anna.pid, gs.inodes_van_scores())
     anna.stdin.write(b"Anna\n12\n1\n")
     anna.stdin.close()
+    # Closed by hand: communicate() below would flush it again.
+    anna.stdin = None
     if not wachter.klaar.wait(15):
         raise Mislukt("anna's writer did not read the score file within 15 s")
     if wachter.fout:
