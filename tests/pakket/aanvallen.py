@@ -439,7 +439,10 @@ def open_foutvenster(proef, scherm, bram):
     """anna's save fails (her game may write no byte) and its message stays open; bram saves."""
     anna = gs.Speler(proef, scherm, ANNA, x=0, omgeving={"SDL_AUDIODRIVER": "dummy"})
     anna.starten()
-    subprocess.run(["prlimit", f"--pid={anna.prog.pid}", "--fsize=0:unlimited"], check=True)
+    # Set as anna herself would: root may lack the right to change another user's limits.
+    pw = pwd.getpwnam(ANNA)
+    subprocess.run(["prlimit", f"--pid={anna.prog.pid}", "--fsize=0:"], check=True, user=pw.pw_uid, group=pw.pw_gid,
+                   extra_groups=os.getgrouplist(ANNA, pw.pw_gid))
     voor = stand()
     anna.typ(True)
     anna.scherm.xdotool(*anna.juist_plek())
