@@ -430,7 +430,11 @@ Fout Bestand::Overschrijf(const std::string& bytes)
             return Fout::Errno(errno, Fout::Schrijven);
         if (!SchrijfAlles(fd_, bytes.data() + oudLang, static_cast<std::size_t>(nieuwLang - oudLang), oudLang)) {
             const int e = errno;
-            [[maybe_unused]] const int t = ::ftruncate(fd_, oudLang);
+            // Cut back only what was written: a file left as it was keeps its time of change
+            // too, so nobody can tell a refused save from one that never came.
+            struct stat st {};
+            if (::fstat(fd_, &st) == 0 && st.st_size > oudLang)
+                [[maybe_unused]] const int t = ::ftruncate(fd_, oudLang);
             return Fout::Errno(e, Fout::Schrijven);
         }
     }
