@@ -161,7 +161,8 @@ def schijf_vol():
     fout = r.stderr.decode(errors="replace").strip()
     if r.returncode != 5 or not fout.startswith("errno="):
         raise Mislukt(f"a save with no room to write ended with status {r.returncode} ({fout!r}), not 5 and errno=")
-    onveranderd(voor, "after a save that could not write,")
+    # Claiming the room beyond the end may mark the file as changed; its bytes must not change.
+    onveranderd(voor, "after a save that could not write,", tijd=False)
     if gs.sloten_op(gs.inodes_van_scores()):
         raise Mislukt("a lock on the score file is still held after the failed save")
     print(f"a save with a file-size limit of 0 failed with status 5 ({fout}); the old bytes stayed")
