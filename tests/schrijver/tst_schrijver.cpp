@@ -67,6 +67,22 @@ Uitkomst Schrijver(const QString& pad, const QString& werkwoord, const QByteArra
     return u;
 }
 
+// A copy of the writer that every user may run: the build tree may lie in root's own folder,
+// which another user cannot enter.
+QString SchrijverVoorIedereen()
+{
+    static QTemporaryDir map;
+    static const QString pad = [] {
+        const QString doel = map.filePath(QStringLiteral("hutsel-scores-proef"));
+        if (!map.isValid() || !QFile::copy(QStringLiteral(SCHRIJVER), doel) ||
+            ::chmod(QFile::encodeName(map.path()).constData(), 0755) != 0 ||
+            ::chmod(QFile::encodeName(doel).constData(), 0755) != 0)
+            return QString();
+        return doel;
+    }();
+    return pad;
+}
+
 // Plays as another user of the computer: only root can.
 std::function<void()> Als(uid_t uid, gid_t gid)
 {
@@ -283,7 +299,9 @@ private slots:
         struct stat voor {};
         QCOMPARE(::stat(p.constData(), &voor), 0);
 
-        const Uitkomst u = Schrijver(pad, QStringLiteral("bewaar"), "Els\n3\n1\n", Als(kTweede, kGroep));
+        QVERIFY(!SchrijverVoorIedereen().isEmpty());
+        const Uitkomst u = Schrijver(pad, QStringLiteral("bewaar"), "Els\n3\n1\n", Als(kTweede, kGroep),
+                                     SchrijverVoorIedereen());
         QVERIFY2(u.status == 0, u.fout.constData());
         QVERIFY(LeesBytes(pad).startsWith("\"Els\",3,1\r\n"));
         struct stat na {};
@@ -317,7 +335,10 @@ private slots:
         // Kills spread over the time a whole save takes here (its fsync dominates).
         QElapsedTimer duur;
         duur.start();
-        const Uitkomst heel = Schrijver(pad, QStringLiteral("bewaar"), "speler 0\n1\n1\n", alleenBestand ? Als(65534, 65534) : std::function<void()>{});
+        const QString programma = alleenBestand ? SchrijverVoorIedereen() : QStringLiteral(SCHRIJVER);
+        QVERIFY(!programma.isEmpty());
+        const Uitkomst heel = Schrijver(pad, QStringLiteral("bewaar"), "speler 0\n1\n1\n",
+                                        alleenBestand ? Als(65534, 65534) : std::function<void()>{}, programma);
         QVERIFY2(heel.status == 0, heel.fout.constData());
         const auto spanneUs = std::max<qint64>(duur.nsecsElapsed() / 1000 * 3 / 2, 1000);
         QRandomGenerator toeval(20240611);
@@ -326,7 +347,7 @@ private slots:
             QProcess p;
             if (alleenBestand)
                 p.setChildProcessModifier(Als(65534, 65534));
-            p.start(QStringLiteral(SCHRIJVER), {pad, QStringLiteral("bewaar")});
+            p.start(programma, {pad, QStringLiteral("bewaar")});
             QVERIFY(p.waitForStarted(10000));
             p.write(QStringLiteral("speler %1\n%2\n1\n").arg(keer).arg(keer % 30 + 1).toUtf8());
             QVERIFY(p.waitForBytesWritten(10000));
