@@ -1,8 +1,8 @@
 #include "app/Schaal.h"
 
-#include "screens/WaylandScherm.h"
-#include "screens/Weergave.h"
-#include "screens/X11Scherm.h"
+#include "app/WaylandScherm.h"
+#include "app/Weergave.h"
+#include "app/X11Scherm.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,7 +1,7 @@
 #include "app/Toepassing.h"
 
 #include "app/Schaal.h"
-#include "screens/Weergave.h"
+#include "app/Weergave.h"
 
 #include <QApplication>
 #include <QIcon>

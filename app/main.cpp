@@ -1,8 +1,8 @@
 #include "app/Opdrachtregel.h"
 #include "app/Schaal.h"
 #include "app/Toepassing.h"
-#include "app/frmIntro.h"
-#include "screens/Weergave.h"
+#include "app/Weergave.h"
+#include "forms/frmIntro.h"
 
 #include <QApplication>
 #include <QList>

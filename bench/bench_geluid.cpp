@@ -28,8 +28,8 @@
 // driver opens in no time and starts on a fresh buffer at once, so that figure shows our own
 // cost of opening late; a sound card takes longer to open.
 #include "TestSteun.h"
-#include "engine/frmHutsel.h"
-#include "sound/Audio.h"
+#include "forms/frmHutsel.h"
+#include "toolkit/Audio.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 // lines of 1000 characters. A tick has 100 ms.
 // Run with -median 11 for the median of eleven runs.
 #include "TestSteun.h"
-#include "app/Grenzen.h"
-#include "screens/frmHelp.h"
+#include "base/Grenzen.h"
+#include "forms/frmHelp.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,6 +1,6 @@
 // From constructing the main screen (its load procedure included) to its first paint.
 #include "TestSteun.h"
-#include "engine/frmHutsel.h"
+#include "forms/frmHutsel.h"
 
 #include <QElapsedTimer>
 #include <QTest>

@@ -3,11 +3,11 @@
 // word list can do within the caps: no word can be scrambled and every line is as long as a line
 // may be, so the main screen draws and reads anew until it gives up on the list.
 #include "TestSteun.h"
-#include "app/Grenzen.h"
-#include "engine/Schudden.h"
-#include "engine/frmHutsel.h"
-#include "engine/Woordenlijst.h"
-#include "engine/modRandomGetallen.h"
+#include "base/Grenzen.h"
+#include "forms/frmHutsel.h"
+#include "rules/Schudden.h"
+#include "rules/Woordenlijst.h"
+#include "rules/modRandomGetallen.h"
 
 #include <QPushButton>
 #include <QRadioButton>

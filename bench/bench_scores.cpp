@@ -2,7 +2,7 @@
 // lock, read, enter the score, write (on the disk before the rename: fdatasync included), read
 // back. `ronde` is the usual QBENCHMARK average; `mediaan` times 201 single cycles and reports
 // their median (and the 10th and 90th percentiles on the side).
-#include "scores/Scorebestand.h"
+#include "rules/Scorebestand.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -29,8 +29,8 @@
 // It runs with a group that the player does not have, so it trusts nothing it inherits: it
 // closes every handle but the three standard ones, clears the environment before anything could
 // read it, and links no library but the C library (the C++ runtime is linked in).
-#include "scores/kern/KernBestand.h"
-#include "scores/kern/TopTienKern.h"
+#include "kern/KernBestand.h"
+#include "kern/TopTienKern.h"
 
 #include <cerrno>
 #include <csignal>

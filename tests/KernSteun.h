@@ -1,7 +1,7 @@
 #pragma once
 // What the suites of the rules share, with Qt Core alone: scripted random values, strange files
 // made in place of a data file, and what this process has read.
-#include "engine/RandomBron.h"
+#include "rules/RandomBron.h"
 
 #include <QByteArray>
 #include <QList>

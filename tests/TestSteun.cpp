@@ -1,5 +1,7 @@
 #include "TestSteun.h"
 
+#include "forms/Toeval.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -63,11 +65,11 @@ Omgeving::Omgeving()
 
     Toolkit::Seams s;
     s.dialogen = &dialogen;
-    s.random = &random;
     s.programmaMap = programma.path();
     s.einde = [this](int status) { eindes << status; };
     s.link = [this](const QUrl& url) { links << url; };
     Toolkit::ZetSeams(s);
+    Toeval::ZetBron(&random);
 }
 
 Omgeving::~Omgeving()

@@ -2,7 +2,7 @@
 // What the tests of the screens share besides KernSteun: scripted dialogs, recorded program ends
 // and links, and throw-away program and working folders.
 #include "KernSteun.h"
-#include "screens/Toolkit.h"
+#include "toolkit/Toolkit.h"
 
 #include <QList>
 #include <QStringList>

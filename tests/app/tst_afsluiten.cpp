@@ -1,12 +1,12 @@
 // The end of a run: the quit question, the scores screen on the way out, and the farewell
 // screen that ends the program.
 #include "TestSteun.h"
-#include "app/Algemeen.h"
-#include "app/frmEinde.h"
-#include "app/frmIntro.h"
-#include "engine/frmHutsel.h"
-#include "scores/frmScores1.h"
-#include "screens/frmHelp.h"
+#include "base/Algemeen.h"
+#include "forms/frmEinde.h"
+#include "forms/frmHelp.h"
+#include "forms/frmHutsel.h"
+#include "forms/frmIntro.h"
+#include "forms/frmScores1.h"
 
 #include <QDir>
 #include <QFile>

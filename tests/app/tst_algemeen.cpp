@@ -1,7 +1,7 @@
 // How our text files become text: the two encodings, the line ends, and the one judgement of
 // what is no text, with the way a message names such a character.
 #include "KernSteun.h"
-#include "app/Algemeen.h"
+#include "base/Algemeen.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 // Opening and reading a data file: only regular files, never more than the cap, and the true
 // reason in words when it cannot be used.
 #include "KernSteun.h"
-#include "app/DataBestand.h"
+#include "base/DataBestand.h"
 
 #include <QDir>
 #include <QElapsedTimer>

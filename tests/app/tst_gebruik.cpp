@@ -1,8 +1,8 @@
 // The agreement screen: in and out of it from the middle of a series, its text, its links and
 // its cursor.
 #include "TestSteun.h"
-#include "engine/frmHutsel.h"
-#include "screens/frmGebruik.h"
+#include "forms/frmGebruik.h"
+#include "forms/frmHutsel.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -22,7 +22,7 @@ namespace {
 
 QString Overeenkomst()
 {
-    QFile f(QString::fromLocal8Bit(qgetenv("HUTSEL_SRC")) + QStringLiteral("/screens/tekst/overeenkomst.txt"));
+    QFile f(QString::fromLocal8Bit(qgetenv("HUTSEL_SRC")) + QStringLiteral("/toolkit/tekst/overeenkomst.txt"));
     if (!f.open(QIODevice::ReadOnly))
         qFatal("no agreement text");
     return QString::fromUtf8(f.readAll()).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));

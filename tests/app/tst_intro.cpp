@@ -1,10 +1,10 @@
 // The start of a run: the intro screen and its action, which starts the music, shows the main
 // screen and asks the player's name.
 #include "TestSteun.h"
-#include "app/Algemeen.h"
-#include "app/frmIntro.h"
-#include "engine/frmHutsel.h"
-#include "sound/frmMuziek.h"
+#include "base/Algemeen.h"
+#include "forms/frmHutsel.h"
+#include "forms/frmIntro.h"
+#include "forms/frmMuziek.h"
 
 #include <QApplication>
 #include <QFile>
@@ -70,7 +70,7 @@ private slots:
         QCOMPARE(f.lblIntro2->text(), QStringLiteral(" DEZE SOFTWARE IS \"FREEWARE\" (GRATIS)."));
         QCOMPARE(f.lblIntro3->text(), QStringLiteral("KLIK IN HET VOLGENDE SCHERM IN HET MENU OP DE KNOP \"INFO DORVEX\" VOOR MEER UITLEG."));
         // The names are our own text, built into the program.
-        QFile dank(QString::fromLocal8Bit(qgetenv("HUTSEL_SRC")) + QStringLiteral("/screens/tekst/dank.txt"));
+        QFile dank(QString::fromLocal8Bit(qgetenv("HUTSEL_SRC")) + QStringLiteral("/toolkit/tekst/dank.txt"));
         QVERIFY(dank.open(QIODevice::ReadOnly));
         const QString namen = QString::fromUtf8(dank.readAll()).trimmed();
         QVERIFY(!namen.isEmpty());
@@ -135,7 +135,6 @@ private slots:
         EchteInvoer echt(o.dialogen);
         Toolkit::Seams s;
         s.dialogen = &echt;
-        s.random = &o.random;
         s.programmaMap = o.ProgrammaMap();
         s.einde = [&o](int status) { o.eindes << status; };
         Toolkit::ZetSeams(s);

@@ -3,9 +3,9 @@
 // one message that names the file and the true reason, and the program ends with status 1, at
 // once: never a frozen screen.
 #include "TestSteun.h"
-#include "app/frmEinde.h"
-#include "engine/frmHutsel.h"
-#include "screens/frmHelp.h"
+#include "forms/frmEinde.h"
+#include "forms/frmHelp.h"
+#include "forms/frmHutsel.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,7 +1,7 @@
 // Windows metafiles: our own farewell picture, the two habits of libwmf's SVG writer that we
 // undo, and files that cannot be drawn.
 #include "TestSteun.h"
-#include "app/Wmf.h"
+#include "toolkit/Wmf.h"
 
 #include <QDir>
 #include <QFile>

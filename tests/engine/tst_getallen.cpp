@@ -1,7 +1,7 @@
 // The unique random numbers and the scrambler.
 #include "KernSteun.h"
-#include "engine/Schudden.h"
-#include "engine/modRandomGetallen.h"
+#include "rules/Schudden.h"
+#include "rules/modRandomGetallen.h"
 
 #include <QSet>
 #include <QTest>

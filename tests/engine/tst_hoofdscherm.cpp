@@ -1,7 +1,7 @@
 // The main screen's layout, panels and title marquee.
 #include "TestSteun.h"
-#include "engine/frmHutsel.h"
-#include "screens/Opmaak.h"
+#include "forms/frmHutsel.h"
+#include "toolkit/Opmaak.h"
 
 #include <cmath>
 

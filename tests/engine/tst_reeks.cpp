@@ -1,6 +1,6 @@
 // The main screen as a game: a series of exercises, judging, settings, failures.
 #include "TestSteun.h"
-#include "engine/frmHutsel.h"
+#include "forms/frmHutsel.h"
 
 #include <QApplication>
 #include <QCheckBox>

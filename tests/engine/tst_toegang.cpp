@@ -2,8 +2,8 @@
 // no trace of the answer, what is told of a new exercise and a new score, the order of the focus,
 // the toolbar pressed from the keyboard and its painted focus mark.
 #include "TestSteun.h"
-#include "engine/frmHutsel.h"
-#include "screens/Toegang.h"
+#include "forms/frmHutsel.h"
+#include "toolkit/Toegang.h"
 
 #include <QAccessible>
 #include <QApplication>

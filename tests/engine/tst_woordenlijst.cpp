@@ -1,6 +1,6 @@
 // Drawing a line and reading its word from the lists.
 #include "KernSteun.h"
-#include "engine/Woordenlijst.h"
+#include "rules/Woordenlijst.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // libFuzzer target for the reader of the score file. Besides not crashing, hanging or leaking on
 // any bytes, what it reads must survive the way back: written out and read again it gives the
 // same rows, and the written file is exactly ten well-formed records.
-#include "scores/TopTien.h"
+#include "rules/TopTien.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // The score writer as the game runs it: what it refuses, that it judges a file as the game's own
 // reader does, and that it keeps the file whole when it is busy, killed, short of room or in a
 // shared folder with the sticky bit.
-#include "scores/Scorebestand.h"
-#include "scores/TopTien.h"
+#include "rules/Scorebestand.h"
+#include "rules/TopTien.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -10,7 +10,7 @@
 //                            (as on a full disk); prints the failure and exits 3 when the save fails
 //   --als UID               plays as that user (and its own group), as another account on the
 //                            computer would; only root can do that
-#include "scores/Scorebestand.h"
+#include "rules/Scorebestand.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,12 +1,12 @@
 // The scores screen, and the top 10 as the game keeps it after every judged answer.
 #include "TestSteun.h"
-#include "app/Algemeen.h"
-#include "app/frmEinde.h"
-#include "engine/frmHutsel.h"
-#include "scores/TopTienOpslag.h"
-#include "scores/Scorebestand.h"
-#include "scores/TopTien.h"
-#include "scores/frmScores1.h"
+#include "base/Algemeen.h"
+#include "forms/frmEinde.h"
+#include "forms/frmHutsel.h"
+#include "forms/frmScores1.h"
+#include "rules/Scorebestand.h"
+#include "rules/TopTien.h"
+#include "toolkit/TopTienOpslag.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // The top-10 table and its file without a screen: entering a score, the top-10 line, the bytes of
 // the file, the reader, and the file under a crash and under two players at once.
-#include "scores/Scorebestand.h"
-#include "scores/TopTien.h"
+#include "rules/Scorebestand.h"
+#include "rules/TopTien.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The help window: its layout, the scroll frame by frame, the end of a pass, a help text that
 // cannot be used, and how the main screen opens and closes it.
 #include "TestSteun.h"
-#include "engine/frmHutsel.h"
-#include "screens/frmHelp.h"
+#include "forms/frmHelp.h"
+#include "forms/frmHutsel.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The rules of the scrolling help text, without a window: colour by height, where a line
 // stands, when a pass is over, the gradient's bands and reading the help file.
 #include "KernSteun.h"
-#include "screens/HelpScroll.h"
+#include "rules/HelpScroll.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // control at the scale this run draws at, shows exactly the pixels that a label stretching the
 // whole decoded picture by itself shows.
 #include "TestSteun.h"
-#include "screens/Opmaak.h"
-#include "screens/Toolkit.h"
+#include "toolkit/Opmaak.h"
+#include "toolkit/Toolkit.h"
 
 #include <QLabel>
 #include <QTest>

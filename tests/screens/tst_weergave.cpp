@@ -1,7 +1,7 @@
 // Which display the game draws on, decided before Qt starts: Qt's own order, but passing over a
 // platform whose plugin is missing or whose display does not answer, and a message that says
 // which of the two it was when nothing is left.
-#include "screens/Weergave.h"
+#include "app/Weergave.h"
 
 #include <QTest>
 

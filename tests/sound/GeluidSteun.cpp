@@ -1,6 +1,6 @@
 #include "GeluidSteun.h"
 
-#include "sound/Audio.h"
+#include "toolkit/Audio.h"
 
 #include <QDir>
 #include <QElapsedTimer>

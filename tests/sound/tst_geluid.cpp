@@ -2,10 +2,10 @@
 // on, and a game that goes on in silence when there is no sound device or no sound file.
 #include "GeluidSteun.h"
 #include "TestSteun.h"
-#include "engine/frmHutsel.h"
-#include "sound/Audio.h"
-#include "sound/GeluidSpelen.h"
-#include "sound/frmMuziek.h"
+#include "forms/frmHutsel.h"
+#include "forms/frmMuziek.h"
+#include "toolkit/Audio.h"
+#include "toolkit/GeluidSpelen.h"
 
 #include <QCheckBox>
 #include <QDir>

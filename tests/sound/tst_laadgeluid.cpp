@@ -1,8 +1,8 @@
 // Reading a sound file into memory: spaces trimmed at both ends, and any failure giving the
 // silent sound.
 #include "KernSteun.h"
-#include "app/Grenzen.h"
-#include "sound/Geluid.h"
+#include "base/Grenzen.h"
+#include "rules/Geluid.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,13 +2,13 @@
 // played 20 times, and a game that goes on in silence when a tune is missing or broken.
 #include "GeluidSteun.h"
 #include "TestSteun.h"
-#include "app/Grenzen.h"
-#include "engine/frmHutsel.h"
-#include "sound/Audio.h"
-#include "sound/Geluid.h"
-#include "sound/GeluidSpelen.h"
-#include "sound/Muziek.h"
-#include "sound/frmMuziek.h"
+#include "base/Grenzen.h"
+#include "forms/Muziek.h"
+#include "forms/frmHutsel.h"
+#include "forms/frmMuziek.h"
+#include "rules/Geluid.h"
+#include "toolkit/Audio.h"
+#include "toolkit/GeluidSpelen.h"
 
 #include <QDir>
 #include <QElapsedTimer>

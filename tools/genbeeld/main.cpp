@@ -41,7 +41,7 @@ int main(int argc, char **argv)
         }
     }
     if (only.isEmpty() || only == QLatin1String("screens"))
-        ok = gb::writeScreenPictures(root.filePath(QStringLiteral("screens/beeld"))) && ok;
+        ok = gb::writeScreenPictures(root.filePath(QStringLiteral("toolkit/beeld"))) && ok;
 
     if (!ok) {
         err << "genbeeld: writing one or more pictures failed\n";

@@ -7,9 +7,9 @@
 //   schermafdrukken UITMAP [--heel-scherm]    (working folder: the build's program folder)
 #include "app/Schaal.h"
 #include "app/Toepassing.h"
-#include "engine/frmHutsel.h"
-#include "screens/Toolkit.h"
-#include "screens/frmHelp.h"
+#include "forms/frmHelp.h"
+#include "forms/frmHutsel.h"
+#include "toolkit/Toolkit.h"
 
 #include <QApplication>
 #include <QDir>
