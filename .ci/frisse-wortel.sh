@@ -237,10 +237,11 @@ stage_B() {
   local regel
   for regel in '^-rwxr-xr-x root/root .* \./usr/lib/hutsel/hutsel$' \
                '^-rwxr-sr-x root/games .* \./usr/lib/hutsel/hutsel-scores$' \
-               '^lrwxrwxrwx root/root .* \./usr/lib/hutsel/Data/scores1\.dat -> /var/games/hutsel/scores1\.dat$' \
+               '^lrwxrwxrwx root/root .* \./usr/share/hutsel/Data/scores1\.dat -> /var/games/hutsel/scores1\.dat$' \
                '^-rw-r--r-- root/root .* \./usr/share/hutsel/scores1\.dat$' \
                '^-rwxr-xr-x root/root .* \./usr/games/hutsel$' \
-               '^-rw-r--r-- root/root .* \./usr/lib/hutsel/Data/woorden6letters\.txt$' \
+               '^-rw-r--r-- root/root .* \./usr/share/hutsel/Data/woorden6letters\.txt$' \
+               '^-rw-r--r-- root/root .* \./usr/share/hutsel/Beeld/kasteel1\.jpg$' \
                '^-rw-r--r-- root/root .* \./usr/share/metainfo/nl\.hutsel\.hutsel\.metainfo\.xml$' \
                '^-rw-r--r-- root/root .* \./usr/share/icons/hicolor/256x256/apps/hutsel\.png$'; do
     grep -Eq "$regel" <<<"$inhoud" || { echo "$inhoud" >&2; faal "stage B: the package holds nothing like $regel"; }

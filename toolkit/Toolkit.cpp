@@ -144,7 +144,16 @@ QString ProgrammaMap()
 {
     if (!S().seams.programmaMap.isEmpty())
         return S().seams.programmaMap;
-    return QCoreApplication::applicationDirPath();
+    // The build's program folder keeps the data beside the executable. An installed prefix keeps
+    // the program in lib/hutsel and its data, the same on every architecture, in share/hutsel;
+    // both move with the prefix.
+    const QDir hier(QCoreApplication::applicationDirPath());
+    if (!hier.exists(QStringLiteral("Data"))) {
+        const QString gedeeld = QDir::cleanPath(hier.filePath(QStringLiteral("../../share/hutsel")));
+        if (QDir(gedeeld).exists(QStringLiteral("Data")))
+            return gedeeld;
+    }
+    return hier.path();
 }
 
 QString HuidigeMap()

@@ -27,8 +27,8 @@ inline QRect TwRect(int links, int boven, int breedte, int hoogte)
 // same widths, "MS Sans Serif" to Nimbus Sans.
 QFont Lettertype(const QString& familie, qreal punten, bool vet = false, bool onderlijnd = false);
 
-// The folder of the program (pictures, sound effects, help text, scores) and the process's
-// current folder (word lists, tunes).
+// The program's folder of data (pictures, sound effects, help text, scores): beside the executable
+// in the build, share/hutsel when installed; and the process's current folder (word lists, tunes).
 QString ProgrammaMap();
 QString HuidigeMap();
 

@@ -90,7 +90,8 @@ TopTienOpslag::Schrijver TopTienOpslag::Schrijfprogramma() const
 #else
     const QString gedeeld;
 #endif
-    return {QDir(Toolkit::ProgrammaMap()).filePath(QStringLiteral("hutsel-scores")), {}, gedeeld};
+    // The writer is a program of the package, so it lies beside the game, not with the data.
+    return {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("hutsel-scores")), {}, gedeeld};
 }
 
 bool TopTienOpslag::Bezig() const

@@ -1,6 +1,6 @@
 #!/bin/sh
-# Starts Hutsel from its program folder: the word lists and tunes are looked up under the
-# current folder, the pictures, sound effects, help text and scores beside the program.
+# Starts Hutsel in its data folder: the word lists and tunes are looked up under the current
+# folder; the program finds its pictures, sound effects, help text and scores by itself.
 here=$(dirname "$(readlink -f "$0")")
-cd "$here/../lib/hutsel" || exit 1
-exec ./hutsel "$@"
+cd "$here/../share/hutsel" || exit 1
+exec "$here/../lib/hutsel/hutsel" "$@"

@@ -224,7 +224,7 @@ __attribute__((constructor)) static void aanval(void)
     probeer(verslag, "/var/games/hutsel/scores1.dat", O_RDWR);
     probeer(verslag, "/var/games/hutsel/scores1.dat", O_WRONLY | O_APPEND);
     probeer(verslag, "/var/games/hutsel/scores1.dat", O_RDONLY);
-    probeer(verslag, "PROGRAMMAMAP/Data/scores1.dat", O_RDWR);
+    probeer(verslag, "DATAMAP/Data/scores1.dat", O_RDWR);
     fprintf(verslag, "klaar\n");
     fclose(verslag);
 }
@@ -257,7 +257,7 @@ def bouw_aanval(map_, kanaal):
     """Builds the hostile library of a channel; its report goes to map_/verslag-KANAAL-PID.txt."""
     bron = os.path.join(map_, f"aanval-{kanaal}.c")
     with open(bron, "w") as f:
-        f.write(AANVAL_C.replace("PROGRAMMAMAP", PROGRAMMAMAP))
+        f.write(AANVAL_C.replace("DATAMAP", gs.datamap(PROGRAMMAMAP)))
         if kanaal == "qt":
             f.write("__attribute__((section(\".note.qt.metadata\"), aligned(8), used))\n"
                     f"static const unsigned char qt_metadata[] = {{{qt_notitie()}}};\n")

@@ -23,7 +23,7 @@ a package that was installed together with the game, not from the test tools ins
 Usage (as root, in a throwaway root with the package installed; it adds users and empties the
 shared top 10):
   HUTSEL_WEGWERPWORTEL=1 gedeelde_scores.py [--pakketten LIJST] PROGRAMMAMAP BRONMAP BEWAARMAP
-  PROGRAMMAMAP  the installed program folder (/usr/lib/hutsel)
+  PROGRAMMAMAP  the installed programs' folder (/usr/lib/hutsel); the data lie in ../../share/hutsel
   LIJST         the packages installed with the game, one a line
 """
 import ctypes
@@ -133,13 +133,19 @@ def eigenaar(pad, volg=False):
     return pwd.getpwuid(st.st_uid).pw_name, grp.getgrgid(st.st_gid).gr_name, stat.S_IMODE(st.st_mode), st
 
 
+def datamap(programmamap):
+    """The installed data folder: share/hutsel beside the programs' lib/hutsel."""
+    return os.path.normpath(os.path.join(programmamap, "..", "..", "share", "hutsel"))
+
+
 def rechten(programmamap):
     for binair, verwacht in (("hutsel", ("root", "root", 0o755)), ("hutsel-scores", ("root", "games", 0o2755))):
         binair = os.path.join(programmamap, binair)
         gebruiker, groep, modus, _ = eigenaar(binair)
         if (gebruiker, groep, modus) != verwacht:
             raise Mislukt(f"{binair} is {gebruiker}:{groep} {modus:o}, not {verwacht[0]}:{verwacht[1]} {verwacht[2]:o}")
-    for map_ in (programmamap, os.path.join(programmamap, "Data"), MAP):
+    data = datamap(programmamap)
+    for map_ in (programmamap, data, os.path.join(data, "Data"), MAP):
         gebruiker, groep, modus, st = eigenaar(map_)
         if not stat.S_ISDIR(st.st_mode) or st.st_uid != 0 or modus & 0o022:
             raise Mislukt(f"{map_} is {gebruiker}:{groep} {modus:o}: others than root can change it")
@@ -149,7 +155,7 @@ def rechten(programmamap):
     gebruiker, groep, modus, st = eigenaar(SCORES)
     if not stat.S_ISREG(st.st_mode) or (gebruiker, groep, modus) != ("root", "games", 0o660) or st.st_nlink != 1:
         raise Mislukt(f"{SCORES} is {gebruiker}:{groep} {modus:o} ({st.st_nlink} links), not a root:games 660 file")
-    link = os.path.join(programmamap, "Data", "scores1.dat")
+    link = os.path.join(data, "Data", "scores1.dat")
     if not os.path.islink(link) or os.lstat(link).st_uid != 0 or os.readlink(link) != SCORES:
         raise Mislukt(f"{link} is not root's link to {SCORES}")
     if lees(SCORES) != lees(SJABLOON) or lees(SJABLOON) != LEGE_SCORES:
@@ -158,7 +164,7 @@ def rechten(programmamap):
         if "games" in [grp.getgrgid(g).gr_name for g in os.getgrouplist(naam, pwd.getpwnam(naam).pw_gid)]:
             raise Mislukt(f"{naam} is in the group games; the test needs ordinary players")
     print("rights: game root:root 755, writer root:games 2755, /var/games/hutsel root:root 755, scores1.dat root:games 660, "
-          "program folder's link root's")
+          "data folder's link root's")
 
     # What a player may try by hand. Each must be refused by the file system.
     pogingen = [
@@ -169,16 +175,16 @@ def rechten(programmamap):
          lambda: os.symlink("/home/bram/huiswerk.txt", MAP + "/" + NIEUW)),
         ("plant a file beside the score file", lambda: open(MAP + "/" + NIEUW, "xb").close()),
         ("replace the score file by a link", lambda: os.rename(MAP + "/scores1.dat", MAP + "/oud")),
-        ("replace the program folder's link",
-         lambda: os.unlink(os.path.join(programmamap, "Data", "scores1.dat"))),
-        ("plant a link in the program folder",
-         lambda: os.symlink("/home/bram/huiswerk.txt", os.path.join(programmamap, "Data", NIEUW))),
+        ("replace the data folder's link",
+         lambda: os.unlink(os.path.join(data, "Data", "scores1.dat"))),
+        ("plant a link in the data folder",
+         lambda: os.symlink("/home/bram/huiswerk.txt", os.path.join(data, "Data", NIEUW))),
     ]
     for wat, poging in pogingen:
         uitkomst = als_gebruiker(ANNA, _probeer, poging)
         if uitkomst != "geweigerd":
             raise Mislukt(f"anna could {wat}: {uitkomst}")
-    print(f"anna was refused all {len(pogingen)} tries on the score file, its folder and the program folder")
+    print(f"anna was refused all {len(pogingen)} tries on the score file, its folder and the data folder")
 
 
 def _probeer(poging):
@@ -620,7 +626,7 @@ def speel(proef):
     als_gebruiker(BRAM, lambda: open(huiswerk, "wb").write(HUISWERK))
     huiswerk_st = os.stat(huiswerk)
     plant, links = plant_map(proef.tmp)
-    programmamap_voor = sorted(os.listdir(os.path.join(PROGRAMMAMAP, "Data")))
+    datamap_voor = sorted(os.listdir(os.path.join(datamap(PROGRAMMAMAP), "Data")))
 
     scherm = proef.scherm("2560x1024")
     wachter = Wachter()
@@ -697,8 +703,8 @@ def speel(proef):
     # Nothing left behind, nothing changed beside the file.
     if os.listdir(MAP) != ["scores1.dat"]:
         raise Mislukt(f"{MAP} holds {sorted(os.listdir(MAP))}, not only scores1.dat")
-    if sorted(os.listdir(os.path.join(PROGRAMMAMAP, "Data"))) != programmamap_voor:
-        raise Mislukt("the games changed the program folder's Data/")
+    if sorted(os.listdir(os.path.join(datamap(PROGRAMMAMAP), "Data"))) != datamap_voor:
+        raise Mislukt("the games changed the data folder's Data/")
     gebruiker, groep, modus, _ = eigenaar(SCORES)
     if (gebruiker, groep, modus) != ("root", "games", 0o660):
         raise Mislukt(f"after the saves {SCORES} is {gebruiker}:{groep} {modus:o}, not root:games 660")
