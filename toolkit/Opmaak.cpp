@@ -41,6 +41,17 @@ void ZetKleuren(QWidget* w, QPalette::ColorRole voorRol, QPalette::ColorRole ach
     w->setPalette(p);
 }
 
+// An option or a check box, chosen or not as the table says, on the panel's colour: a button fills
+// its background from the Button role, these take the Window role.
+QWidget* Keuzeknop(QAbstractButton* k, const Besturing& b)
+{
+    k->setChecked(b.stijl & Gekozen);
+    k->setBackgroundRole(QPalette::Window);
+    ZetKleuren(k, QPalette::WindowText, QPalette::Window, b);
+    k->setAutoFillBackground(b.achter != kGeenKleur);
+    return k;
+}
+
 // A button whose whole face is its back colour, flat, inside the raised edge of a classic button:
 // white at the top left, grey and black at the bottom right; pressed, the edge sinks and the
 // caption moves down a pixel. A dotted frame inside the edge shows the keyboard focus. The desktop
@@ -192,26 +203,12 @@ QWidget* Bouw(QWidget* scherm, const Besturing& b)
         w = g;
         break;
     }
-    case Soort::Optie: {
-        auto* o = new QRadioButton(b.tekst, ouder);
-        o->setChecked(b.stijl & Gekozen);
-        // A button fills its background from the Button role; these take the panel's colour.
-        o->setBackgroundRole(QPalette::Window);
-        ZetKleuren(o, QPalette::WindowText, QPalette::Window, b);
-        o->setAutoFillBackground(b.achter != kGeenKleur);
-        w = o;
+    case Soort::Optie:
+        w = Keuzeknop(new QRadioButton(b.tekst, ouder), b);
         break;
-    }
-    case Soort::Vinkje: {
-        auto* c = new QCheckBox(b.tekst, ouder);
-        c->setChecked(b.stijl & Gekozen);
-        // A button fills its background from the Button role; these take the panel's colour.
-        c->setBackgroundRole(QPalette::Window);
-        ZetKleuren(c, QPalette::WindowText, QPalette::Window, b);
-        c->setAutoFillBackground(b.achter != kGeenKleur);
-        w = c;
+    case Soort::Vinkje:
+        w = Keuzeknop(new QCheckBox(b.tekst, ouder), b);
         break;
-    }
     case Soort::Lijst: {
         auto* l = new QListWidget(ouder);
         ZetKleuren(l, QPalette::Text, QPalette::Base, b);
