@@ -7,6 +7,8 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 namespace TopTienKern {
 
@@ -150,6 +152,7 @@ Geopend OpenVeilig(const std::string& pad)
     Geopend g;
     std::string rest = pad;
     int map = -1;
+    std::vector<std::pair<dev_t, ino_t>> gezien;
     for (int stap = 0; stap <= kKoppelingen; ++stap) {
         const std::size_t schuine = rest.rfind('/');
         std::string mapdeel = schuine == std::string::npos ? std::string(".") : rest.substr(0, schuine);
@@ -173,7 +176,7 @@ Geopend OpenVeilig(const std::string& pad)
         if (::fstatat(map, naam.c_str(), &voor, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(voor.st_mode) &&
             !S_ISLNK(voor.st_mode)) {
             Sluit(map);
-            g.fout = {S_ISDIR(voor.st_mode) ? Fout::Soort::Map : Fout::Soort::GeenGewoon};
+            g.fout = S_ISDIR(voor.st_mode) ? Fout{Fout::Soort::Map} : Fout{Fout::Soort::GeenGewoon, long(voor.st_mode & S_IFMT)};
             return g;
         }
 
@@ -194,6 +197,14 @@ Geopend OpenVeilig(const std::string& pad)
                 g.fout = Fout::Errno(e, Fout::Openen);
                 return g;
             }
+            // A link met again leads round in a circle, which no number of steps would leave.
+            if (std::find(gezien.begin(), gezien.end(), std::pair(ks.st_dev, ks.st_ino)) != gezien.end()) {
+                ::close(koppeling);
+                Sluit(map);
+                g.fout = Fout::Errno(ELOOP, Fout::Openen);
+                return g;
+            }
+            gezien.emplace_back(ks.st_dev, ks.st_ino);
             if (ks.st_uid != 0 && ks.st_uid != ::geteuid()) {
                 ::close(koppeling);
                 Sluit(map);
@@ -221,7 +232,7 @@ Geopend OpenVeilig(const std::string& pad)
         if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
             ::close(fd);
             Sluit(map);
-            g.fout = {Fout::Soort::GeenGewoon};
+            g.fout = {Fout::Soort::GeenGewoon, long(st.st_mode & S_IFMT)};
             return g;
         }
         g.fd = fd;

@@ -250,7 +250,7 @@ std::string Fout::Regel() const
     case Soort::Map:
         return "soort=map";
     case Soort::GeenGewoon:
-        return "soort=anders";
+        return "soort=anders modus=" + x;
     case Soort::VreemdeKoppeling:
         return "koppeling=vreemd";
     case Soort::Keten:
@@ -281,6 +281,8 @@ Fout Fout::UitRegel(std::string_view s)
         return {Soort::Getal, a};
     if (LeesGetal(s, "groot bytes=", a) && s.empty())
         return {Soort::TeGroot, a};
+    if (LeesGetal(s, "soort=anders modus=", a) && s.empty())
+        return {Soort::GeenGewoon, a};
     if (LeesGetal(s, "koppeling=keten lengte=", a) && s.empty())
         return {Soort::Keten, a};
     if (LeesGetal(s, "errno=", a) && LeesWoord(s, " bij=", kHandelingen, 4, b))

@@ -43,7 +43,7 @@ struct Fout {
         // The file itself.
         TeGroot,      // a: the cap in bytes
         Map,          // a folder in its place
-        GeenGewoon,   // a pipe, a device, a socket
+        GeenGewoon,   // a pipe, a device, a socket; a: its type (the S_IFMT bits of st_mode), 0 unknown
         VreemdeKoppeling,
         Keten,        // a: the longest chain followed
         Vervangen,    // replaced again and again while this one waited

@@ -50,7 +50,7 @@ QString Woorden(const TopTienKern::Fout& f)
     case S::Map:
         return GeenGewoonBestand(S_IFDIR);
     case S::GeenGewoon:
-        return GeenGewoonBestand(0);
+        return GeenGewoonBestand(static_cast<unsigned>(f.a));
     case S::VreemdeKoppeling:
         return QStringLiteral("het is een koppeling die een andere gebruiker heeft gemaakt, en die volgt het spel niet");
     case S::Keten:

@@ -22,7 +22,8 @@
 // kept); 6 the file cannot be opened or read (missing, no right). On any other status than 0,
 // stderr holds one line that says why in terms a program reads: "verzoek=naam", "bezet",
 // "stuurteken teken=3 code=U+0001", "onvolledig score=2", "naam score=4", "getal score=1",
-// "groot bytes=16384", "soort=map", "soort=anders", "koppeling=vreemd",
+// "groot bytes=16384", "soort=map", "soort=anders modus=4096" (the S_IFMT bits of the file's
+// mode, here a pipe), "koppeling=vreemd",
 // "koppeling=keten lengte=8", "vervangen", "errno=28 bij=schrijven" (bij: openen, lezen,
 // schrijven, slot). The game puts that into words for the player.
 //

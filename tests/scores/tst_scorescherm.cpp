@@ -314,9 +314,8 @@ private slots:
         QTest::newRow("binary garbage") << "rommel" << "het is geen tekst";
         QTest::newRow("a name no game writes") << "langeNaam" << "score 1 heeft een naam van meer dan 100 tekens";
         QTest::newRow("larger than any top 10") << "groot" << "het bestand is groter dan 16 KB";
-        QTest::newRow("a named pipe") << "fifo" << "het is geen gewoon bestand";
-        QTest::newRow("a link to /dev/zero") << "nul" << "het is geen gewoon bestand";
-        QTest::newRow("a folder") << "map" << "het is geen gewoon bestand, maar een map";
+        // One file that is no regular file; tst_toptien gives every kind its words.
+        QTest::newRow("a named pipe") << "fifo" << "het is geen gewoon bestand, maar een pijp (fifo)";
         QTest::newRow("a link another user planted") << "koppeling" << "een koppeling die een andere gebruiker heeft gemaakt";
     }
     // Every way the score file can be broken or barred ends the game with the file and the true
@@ -338,10 +337,6 @@ private slots:
             Schrijf(pad, goed.repeated(2000));
         else if (geval == u"fifo")
             QCOMPARE(::mkfifo(QFile::encodeName(pad).constData(), 0666), 0);
-        else if (geval == u"nul")
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), pad));
-        else if (geval == u"map")
-            QVERIFY(QDir().mkpath(pad));
         else if (geval == u"koppeling")
             o.KopieerData(QStringLiteral("Data/scores1.dat"));
         QString huiswerk;

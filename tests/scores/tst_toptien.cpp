@@ -1,5 +1,7 @@
 // The top-10 table and its file without a screen: entering a score, the top-10 line, the bytes of
 // the file, the reader, and the file under a crash and under two players at once.
+#include "KernSteun.h"
+#include "base/DataBestand.h"
 #include "rules/Scorebestand.h"
 #include "rules/TopTien.h"
 
@@ -421,17 +423,22 @@ private slots:
     }
 
     // What is not a score file, or is out of reach, fails at once with the true reason: a pipe
-    // or a device never holds the game up, however much it could give.
+    // or a device never holds the game up, however much it could give. The score file walks its
+    // links itself, yet it says of each kind of file what every other data file says of it.
     void openen_data()
     {
         QTest::addColumn<QString>("soort");
         QTest::addColumn<QString>("reden");
         QTest::newRow("missing") << "ontbreekt" << "het bestand bestaat niet";
         QTest::newRow("its folder missing") << "geenMap" << "het bestand bestaat niet";
-        QTest::newRow("a named pipe") << "fifo" << "het is geen gewoon bestand";
-        QTest::newRow("a link to /dev/zero") << "nul" << "het is geen gewoon bestand";
+        QTest::newRow("a named pipe") << "fifo" << "het is geen gewoon bestand, maar een pijp (fifo)";
+        QTest::newRow("a link to /dev/zero") << "nul" << "het is geen gewoon bestand, maar een apparaat";
+        QTest::newRow("a socket") << "socket" << "het is geen gewoon bestand, maar een socket";
         QTest::newRow("a folder") << "map" << "het is geen gewoon bestand, maar een map";
-        QTest::newRow("a loop of links") << "kring" << "het is een keten van meer dan 8 koppelingen";
+        QTest::newRow("a link to itself") << "kring" << "de koppelingen naar het bestand lopen in een kring";
+        QTest::newRow("two links in a circle") << "kring2" << "de koppelingen naar het bestand lopen in een kring";
+        // Only the score file counts the links it follows: a long chain is no circle.
+        QTest::newRow("a chain of 9 links") << "keten" << "het is een keten van meer dan 8 koppelingen";
     }
     void openen()
     {
@@ -439,22 +446,28 @@ private slots:
         QFETCH(QString, reden);
         QTemporaryDir map;
         QString pad = map.filePath(QStringLiteral("scores1.dat"));
-        const QByteArray p = QFile::encodeName(pad);
         if (soort == u"geenMap")
             pad = map.filePath(QStringLiteral("weg/scores1.dat"));
-        else if (soort == u"fifo")
-            QCOMPARE(::mkfifo(p.constData(), 0666), 0);
-        else if (soort == u"nul")
-            QVERIFY(QFile::link(QStringLiteral("/dev/zero"), pad));
-        else if (soort == u"map")
-            QVERIFY(QDir().mkdir(pad));
-        else if (soort == u"kring")
-            QCOMPARE(::symlink("scores1.dat", p.constData()), 0);
+        else if (soort == u"kring2") {
+            MaakKoppeling(pad, QStringLiteral("ander"));
+            MaakKoppeling(map.filePath(QStringLiteral("ander")), QStringLiteral("scores1.dat"));
+        } else if (soort == u"keten") {
+            SchrijfBestand(map.filePath(QStringLiteral("9")), "\"Els\",14,2\r\n");
+            MaakKoppeling(pad, QStringLiteral("0"));
+            for (int i = 0; i < 9; ++i)
+                MaakKoppeling(map.filePath(QString::number(i)), QString::number(i + 1));
+        } else
+            QVERIFY(MaakNietGewoon(soort, pad));
         // No waiting at all: none of these is a lock that another game will give up.
         const TopTien::Bestand bestand(pad, 0);
         QVERIFY(!bestand.Open());
         QCOMPARE(bestand.fout().bestand, pad);
         QCOMPARE(bestand.fout().reden, reden);
+        if (soort != u"keten") {
+            DataBestand ander;
+            QVERIFY(!ander.Open(pad));
+            QCOMPARE(ander.Reden(), reden);
+        }
     }
 
     // A symbolic link where the score file should be is followed only when root placed it (the
