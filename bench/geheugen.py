@@ -13,7 +13,10 @@ window buffers shared with the X server, Qt's libraries, the other libraries and
 
 --lang plays 600 answers instead (60 series, the help screen, the settings panel and the music
 panel opened every third series) at scale 1 and reports how the memory grew after the first three
-series, the warm-up.
+series, the warm-up. With HUTSEL_HEAPTRACK=FILE set, heaptrack attaches to the game right after the
+warm-up and writes FILE.*.zst (or .gz): `heaptrack_print --print-leaks` then lists, by call stack,
+what was allocated after the warm-up and is still alive at the end. heaptrack's own bookkeeping
+lives in the game, so the memory figures of such a run are not the benchmark's.
 
 The game is driven as the end-to-end tests drive it (tests/e2e): every line of the word lists holds
 the same word, so every answer is known. The music plays through SDL's disk driver into a file,
@@ -202,6 +205,21 @@ def eens(proef, programmamap, bron, kaal, grootte, schaal, factor, wat):
     scherm.stop()
 
 
+def volg(proef, prog):
+    """Attaches heaptrack to the game, when asked for (see above)."""
+    uit = os.environ.get("HUTSEL_HEAPTRACK")
+    if not uit:
+        return
+    p = subprocess.Popen(["heaptrack", "-o", uit, "-p", prog.pid], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                         text=True)
+    proef.bij_stop(lambda: p.wait(60))
+    # heaptrack says so once its library is in the game and records.
+    for regel in p.stdout:
+        print(f"heaptrack: {regel.rstrip()}", flush=True)
+        if "injection finished" in regel:
+            break
+
+
 def lang(proef, programmamap, bron):
     geschaald(1)
     scherm, prog = start(proef, programmamap, bron, "1600x1000", "1")
@@ -217,6 +235,7 @@ def lang(proef, programmamap, bron):
             rss = meld(f"after {nummer * 10} answers", prog.pid)
             if nummer == 3:
                 na_opwarmen = rss
+                volg(proef, prog)
             hoogste = max(hoogste, rss)
             panelen(scherm, prog, s)
     print(f"GROWTH after the warm-up (30 answers) to 600 answers: {(rss - na_opwarmen) / 1024:.2f} MiB "

@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
 #include <cstdio>
@@ -86,6 +87,11 @@ public:
         }
         Centreer(box);
         const int r = box.exec();
+        // The style gives every box new icons for its buttons, and Qt's pixmap cache keeps what
+        // each icon drew under that icon's own key, to be trimmed only while the game stands
+        // still: over a long game every answer's box would leave its pictures behind. The box is
+        // gone, so is what it drew; what else the cache held is drawn again when it is needed.
+        QPixmapCache::clear();
         if (knoppen == Knoppen::JaNee)
             return r == QMessageBox::Yes ? Antwoord::Ja : Antwoord::Nee;
         return Antwoord::OK;
