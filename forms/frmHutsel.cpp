@@ -343,7 +343,9 @@ bool frmHutsel::VolgendeOefening()
 {
     cmdControleer->setVisible(true);
     cmdControleer->setEnabled(true);
-    txtAntwoord->clear();
+    // A new text, not a cleared one: clearing is an edit the box can undo, so its undo history
+    // would keep every key of every answer of the game, and grow with each one.
+    txtAntwoord->setText(QString());
     imgControle->setVisible(false);
 
     ++AquarelNr;

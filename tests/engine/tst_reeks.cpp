@@ -308,6 +308,27 @@ private slots:
         }
     }
 
+    // Each new exercise's answer box starts empty and keeps nothing of the answers before it: no
+    // undo back to an old answer, and no undo history that grows with every key of a long game.
+    void antwoordVergetenBijNieuwWoord()
+    {
+        Omgeving o;
+        SchrijfLijsten(o);
+        frmHutsel& f = frmHutsel::Get();
+        f.Toon();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
+        for (int beurt = 0; beurt < 3; ++beurt) {
+            QCOMPARE(QApplication::focusWidget(), f.txtAntwoord);
+            QVERIFY(f.txtAntwoord->text().isEmpty());
+            QVERIFY(!f.txtAntwoord->isUndoAvailable());
+            QTest::keyClicks(f.txtAntwoord, QStringLiteral("xyz"));
+            QVERIFY(f.txtAntwoord->isUndoAvailable());
+            QTest::keyClick(f.txtAntwoord, Qt::Key_Return);
+        }
+        QCOMPARE(o.dialogen.berichten.size(), 3);
+    }
+
     // The exercise pictures come in turn, 13 included, and after aquarel13 comes aquarel1: the
     // picture on the screen is the one of that number (each test picture has its own colour).
     void aquarelRondom_data()
