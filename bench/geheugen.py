@@ -13,8 +13,8 @@ window buffers shared with the X server, Qt's libraries, the other libraries and
 
 --lang plays 600 answers instead (60 series, the help screen, the settings panel and the music
 panel opened every third series) at scale 1 and reports how the memory grew after the first three
-series, the warm-up. With HUTSEL_HEAPTRACK=FILE set, heaptrack attaches to the game right after the
-warm-up and writes FILE.*.zst (or .gz): `heaptrack_print --print-leaks` then lists, by call stack,
+series, the warm-up, and after the first time the panels were opened (60 answers). With
+HUTSEL_HEAPTRACK=FILE set, heaptrack attaches to the game right after the warm-up and writes FILE.*.zst (or .gz): `heaptrack_print --print-leaks` then lists, by call stack,
 what was allocated after the warm-up and is still alive at the end. heaptrack's own bookkeeping
 lives in the game, so the memory figures of such a run are not the benchmark's.
 
@@ -224,7 +224,7 @@ def lang(proef, programmamap, bron):
     geschaald(1)
     scherm, prog = start(proef, programmamap, bron, "1600x1000", "1")
     s = spelen.Sessie(scherm, prog, e.door_intro(scherm, prog, spelen.NAAM).hoofd)
-    na_opwarmen = None
+    na_opwarmen = na_panelen = None
     hoogste = 0
     for nummer in range(1, 61):
         reeks(s, nummer)
@@ -236,10 +236,16 @@ def lang(proef, programmamap, bron):
             if nummer == 3:
                 na_opwarmen = rss
                 volg(proef, prog)
+            elif nummer == 6:
+                na_panelen = rss
             hoogste = max(hoogste, rss)
             panelen(scherm, prog, s)
     print(f"GROWTH after the warm-up (30 answers) to 600 answers: {(rss - na_opwarmen) / 1024:.2f} MiB "
           f"(highest {(hoogste - na_opwarmen) / 1024:.2f} MiB above)", flush=True)
+    # The panels, opened for the first time after the warm-up, load what then stays for the rest
+    # of the game (the fonts and glyphs of their texts among them); measured from the first
+    # figure after them, what grows is only what piles up.
+    print(f"GROWTH after the first panels (60 answers) to 600 answers: {(rss - na_panelen) / 1024:.2f} MiB", flush=True)
 
 
 def main():
