@@ -14,8 +14,9 @@ window buffers shared with the X server, Qt's libraries, the other libraries and
 --lang plays 600 answers instead (60 series, the help screen, the settings panel and the music
 panel opened every third series) at scale 1 and reports how the memory grew after the first three
 series, the warm-up, and after the first time the panels were opened (60 answers). With
-HUTSEL_HEAPTRACK=FILE set, heaptrack attaches to the game right after the warm-up and writes FILE.*.zst (or .gz): `heaptrack_print --print-leaks` then lists, by call stack,
-what was allocated after the warm-up and is still alive at the end. heaptrack's own bookkeeping
+HUTSEL_HEAPTRACK=FILE set, heaptrack attaches to the game right after the warm-up and writes
+FILE.zst (or .gz): `heaptrack_print --print-leaks` then lists, by call stack, what was allocated
+after the warm-up and is still alive at the end. heaptrack's own bookkeeping
 lives in the game, so the memory figures of such a run are not the benchmark's.
 
 The game is driven as the end-to-end tests drive it (tests/e2e): every line of the word lists holds
