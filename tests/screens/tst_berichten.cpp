@@ -43,8 +43,8 @@ QList<Knop> OpenBox(Toolkit::Knoppen knoppen, Toolkit::Icoon icoon)
     return knoppenGezien;
 }
 
-// The desktops give dialog buttons pictures (Qt's theme for X11 and Wayland does); the headless
-// platform of the tests gives none, so the style here gives them as those desktops do.
+// On X11 dialog buttons have pictures (Qt's own theme there gives them); the headless
+// platform of the tests gives none, so the style here gives them as X11 does.
 class MetKnopBeelden final : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption* optie, const QWidget* widget, QStyleHintReturn* terug) const override
