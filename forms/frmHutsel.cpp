@@ -35,6 +35,12 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
+// The top 10 as the screen holds it: three parallel arrays.
+TopTien::Tabel TabelVan(frmHutsel& f)
+{
+    return {f.TopNamen, f.TopScores, f.TopNiveaus};
+}
+
 // Back to front: pictures, labels, the strip and the lines first, then the buttons, text boxes,
 // the list and the frames, the music panel last so that it covers the settings panel.
 const QList<Besturing>& Tabel()
@@ -552,15 +558,6 @@ void frmHutsel::SluitVerzoek()
 // The score cycle after every judged answer: read the top 10, enter the running score, write the
 // table, read it back and show it in the scores list (TopTienOpslag keeps the table and decides
 // how long anything waits).
-namespace {
-
-TopTien::Tabel TabelVan(frmHutsel& f)
-{
-    return {f.TopNamen, f.TopScores, f.TopNiveaus};
-}
-
-} // namespace
-
 void frmHutsel::BewaarScore()
 {
     const QString naam = SpelerNaam.isEmpty() ? kStandaardNaam : SpelerNaam;

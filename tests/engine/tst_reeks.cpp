@@ -24,6 +24,19 @@ void SchrijfLijsten(const Omgeving& o)
     o.SchrijfLijst(6, 1235, [](int i) { return QStringLiteral("sc%1").arg(i, 4, 10, QLatin1Char('0')); });
 }
 
+// The main screen shown and active, its series started: ready for keys typed into the answer box.
+// Null when the window never became active.
+frmHutsel* StartActief(const Omgeving& o)
+{
+    SchrijfLijsten(o);
+    frmHutsel& f = frmHutsel::Get();
+    f.Toon();
+    if (!QTest::qWaitForWindowActive(&f))
+        return nullptr;
+    QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
+    return &f;
+}
+
 // The mean difference per colour channel of two pictures of the same size.
 double Verschil(const QImage& a, const QImage& b)
 {
@@ -277,11 +290,9 @@ private slots:
     void oefeningInBeeld()
     {
         Omgeving o;
-        SchrijfLijsten(o);
-        frmHutsel& f = frmHutsel::Get();
-        f.Toon();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
+        frmHutsel* actief = StartActief(o);
+        QVERIFY(actief);
+        frmHutsel& f = *actief;
         // How many pixels of a control's place on the screen are near a colour.
         auto inkt = [&](QWidget* w, QRgb kleur) {
             const QImage beeld = f.grab(w->geometry()).toImage();
@@ -313,11 +324,9 @@ private slots:
     void antwoordVergetenBijNieuwWoord()
     {
         Omgeving o;
-        SchrijfLijsten(o);
-        frmHutsel& f = frmHutsel::Get();
-        f.Toon();
-        QVERIFY(QTest::qWaitForWindowActive(&f));
-        QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
+        frmHutsel* actief = StartActief(o);
+        QVERIFY(actief);
+        frmHutsel& f = *actief;
         for (int beurt = 0; beurt < 3; ++beurt) {
             QCOMPARE(QApplication::focusWidget(), f.txtAntwoord);
             QVERIFY(f.txtAntwoord->text().isEmpty());
