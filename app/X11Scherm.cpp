@@ -5,7 +5,6 @@
 #include <QByteArray>
 #include <QList>
 #include <QRect>
-#include <memory>
 #include <xcb/randr.h>
 
 namespace X11Scherm {
@@ -48,16 +47,32 @@ double DesktopSchaal(xcb_connection_t* c, xcb_screen_t* s)
     return 1.0;
 }
 
+// One connection for every question asked before Qt starts, held until Qt has made its own. An X
+// server resets itself when its last client leaves and takes no connection meanwhile, so on a
+// server that nobody else uses (no window manager, a kiosk) letting ours go first could lock Qt out.
+xcb_connection_t* vast = nullptr;
+int vastNummer = 0;
+
+xcb_connection_t* Verbinding(int& nummer)
+{
+    if (!vast && !qEnvironmentVariableIsEmpty("DISPLAY")) {
+        vast = xcb_connect(nullptr, &vastNummer);
+        if (xcb_connection_has_error(vast)) {
+            xcb_disconnect(vast);
+            vast = nullptr;
+        }
+    }
+    nummer = vastNummer;
+    return vast;
+}
+
 } // namespace
 
 std::optional<QSize> Beschikbaar()
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return std::nullopt;
     int nummer = 0;
-    xcb_connection_t* c = xcb_connect(nullptr, &nummer);
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> verbinding(c, &xcb_disconnect);
-    if (xcb_connection_has_error(c))
+    xcb_connection_t* c = Verbinding(nummer);
+    if (!c)
         return std::nullopt;
     xcb_screen_t* s = Scherm(c, nummer);
     if (!s)
@@ -77,12 +92,15 @@ std::optional<QSize> Beschikbaar()
 
 bool Bereikbaar()
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY"))
-        return false;
-    xcb_connection_t* c = xcb_connect(nullptr, nullptr);
-    const bool goed = !xcb_connection_has_error(c);
-    xcb_disconnect(c);
-    return goed;
+    int nummer = 0;
+    return Verbinding(nummer) != nullptr;
+}
+
+void LaatLos()
+{
+    if (vast)
+        xcb_disconnect(vast);
+    vast = nullptr;
 }
 
 } // namespace X11Scherm

@@ -14,4 +14,7 @@ std::optional<QSize> Beschikbaar();
 // True when the X server that DISPLAY names takes a connection.
 bool Bereikbaar();
 
+// The connection of the questions above is held until this is called, once Qt has connected.
+void LaatLos();
+
 } // namespace X11Scherm

@@ -2,6 +2,7 @@
 #include "app/Schaal.h"
 #include "app/Toepassing.h"
 #include "app/Weergave.h"
+#include "app/X11Scherm.h"
 #include "forms/frmIntro.h"
 
 #include <QApplication>
@@ -75,6 +76,7 @@ int main(int argc, char* argv[])
     Schaal::Kies(opties.schaal);
     vorigeMelder = qInstallMessageHandler(&BijStart);
     QApplication app(argc, argv);
+    X11Scherm::LaatLos();
     qInstallMessageHandler(vorigeMelder);
     for (const Melding& m : uitgesteld)
         vorigeMelder(m.soort, QMessageLogContext(m.bestand.constData(), m.regel, m.functie.constData(), m.categorie.constData()), m.tekst);
