@@ -1,10 +1,12 @@
 #include "base/DataBestand.h"
 #include "base/Grenzen.h"
 #include "toolkit/Audio.h"
+#include "toolkit/Klankbank.h"
 #include "toolkit/SdlBib.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 #include <chrono>
@@ -12,11 +14,15 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <malloc.h>
 #include <mutex>
 #include <optional>
 #include <shared_mutex>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -253,6 +259,38 @@ void Heropen()
     m.cv.notify_all();
 }
 
+// A SoundFont of only the presets this tune can select, in a file in memory that FluidSynth opens
+// by its path under /proc; -1 when the whole SoundFont must serve. The file lives until the tune is
+// loaded: FluidSynth reads its samples at once and closes it.
+int KlankbankVoor(const QByteArray& midi)
+{
+    const Klankbank::Keuze keuze = Audio::KlankKeuze(midi);
+    QFile bron(QString::fromLatin1(kSoundFont));
+    if (!keuze.zeker || !QFileInfo(bron).isFile() || !bron.open(QIODevice::ReadOnly))
+        return -1;
+    const int fd = memfd_create("hutsel-klankbank", MFD_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    QFile uit;
+    bool goed = uit.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
+        && Klankbank::SchrijfDeel(bron, keuze, uit) && uit.flush();
+    uit.close();
+    // FluidSynth shares the samples of synthesizers that load a file of the same name and time of
+    // change. The name of this one comes back with the number of a later file, while the tune it
+    // was made for may still play: a time of its own keeps each file's samples apart.
+    static qint64 teller = 0;
+    const timespec tijden[2] = {{0, UTIME_OMIT}, {++teller, 0}};
+    goed = goed && futimens(fd, tijden) == 0;
+    // FluidSynth would take a path it cannot open for a SoundFont without presets, and play
+    // nothing.
+    goed = goed && QFile(QStringLiteral("/proc/self/fd/%1").arg(fd)).open(QIODevice::ReadOnly);
+    if (!goed) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 void Werk()
 {
     Motor& m = M();
@@ -305,9 +343,18 @@ void Werk()
         std::shared_lock mixer(MixerSlot());
         Mix_Music* nieuw = nullptr;
         if (U().open) {
+            const int deel = KlankbankVoor(v.midi);
+            if (deel >= 0)
+                Sdl().Mix_SetSoundFonts(QByteArray("/proc/self/fd/" + QByteArray::number(deel)).constData());
             // FluidSynth copies the song while loading, so the bytes need only live until then.
             SDL_RWops* rw = Sdl().SDL_RWFromConstMem(v.midi.constData(), static_cast<int>(v.midi.size()));
             nieuw = rw ? Sdl().Mix_LoadMUSType_RW(rw, MUS_MID, SDL_TRUE) : nullptr;
+            if (deel >= 0) {
+                // FluidSynth has read what it keeps and closed the file.
+                Sdl().Mix_SetSoundFonts(kSoundFont);
+                ::close(deel);
+            }
+            malloc_trim(0);
         }
         slot.lock();
         m.inBehandeling = 0;
@@ -364,8 +411,9 @@ void StopVan(const MuziekSpeler* speler)
 // a reader pass over, but this player never finds the track behind it, so neither do we.
 class MidiLezer {
 public:
-    explicit MidiLezer(const QByteArray& d)
-        : d_(reinterpret_cast<const uchar*>(d.constData())), n_(d.size()) {}
+    // With `keuze`, it also notes the presets the tune selects.
+    explicit MidiLezer(const QByteArray& d, Klankbank::Keuze* keuze = nullptr)
+        : d_(reinterpret_cast<const uchar*>(d.constData())), n_(d.size()), keuze_(keuze) {}
 
     bool Lees()
     {
@@ -389,7 +437,23 @@ private:
     const uchar* d_;
     qint64 n_;
     qint64 pos_ = 0;
+    Klankbank::Keuze* keuze_;
     int lopend_ = -1; // running status, carried from event to event and track to track
+
+    // FluidSynth's default: the tenth channel of every sixteen plays the drums.
+    static constexpr int kDrumKanaal = 9;
+
+    void Noteer(int status, int eerste, int tweede)
+    {
+        if (!keuze_)
+            return;
+        const int kanaal = status & 0x0F;
+        if ((status & 0xF0) == 0xC0)
+            (kanaal == kDrumKanaal ? keuze_->slagwerk : keuze_->melodisch).set(size_t(eerste & 0x7F));
+        // A bank select to anything but the first bank.
+        if ((status & 0xF0) == 0xB0 && (eerste == 0 || eerste == 32) && tweede != 0)
+            keuze_->zeker = false;
+    }
 
     bool Byte(int& b)
     {
@@ -453,8 +517,11 @@ private:
         }
         lopend_ = status;
         qint64 lengte = 0;
-        if (status == 0xF0) // system exclusive
+        if (status == 0xF0) { // system exclusive
+            if (keuze_)
+                keuze_->zeker = false;
             return Getal(lengte) && Sla(lengte);
+        }
         if (status == 0xFF) { // meta event
             int soort = 0;
             if (!Byte(soort) || !Getal(lengte) || !Sla(lengte))
@@ -476,17 +543,24 @@ private:
                 return true;
             }
         }
-        int data = 0;
+        int eerste = 0;
+        int tweede = 0;
         switch (status & 0xF0) {
         case 0x80:
         case 0x90:
         case 0xA0:
         case 0xB0:
         case 0xE0:
-            return Byte(data) && Byte(data);
+            if (!Byte(eerste) || !Byte(tweede))
+                return false;
+            Noteer(status, eerste, tweede);
+            return true;
         case 0xC0:
         case 0xD0:
-            return Byte(data);
+            if (!Byte(eerste))
+                return false;
+            Noteer(status, eerste, 0);
+            return true;
         default:
             return false; // a system message the player does not know
         }
@@ -497,6 +571,7 @@ bool IsMidi(const QByteArray& d)
 {
     return MidiLezer(d).Lees();
 }
+
 
 // The file's bytes when it is a MIDI file; empty otherwise (missing, no regular file, larger than
 // any tune, unreadable or unplayable).
@@ -620,6 +695,14 @@ void RegistreerEinde()
 } // namespace
 
 namespace Audio {
+
+Klankbank::Keuze KlankKeuze(const QByteArray& midi)
+{
+    Klankbank::Keuze keuze;
+    if (!MidiLezer(midi, &keuze).Lees())
+        keuze.zeker = false;
+    return keuze;
+}
 
 bool Open()
 {

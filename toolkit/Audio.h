@@ -8,6 +8,8 @@
 #include <QObject>
 #include <QString>
 
+#include "toolkit/Klankbank.h"
+
 namespace Audio {
 
 // Opens the output if it is not open yet. False only when not even the silent driver works;
@@ -33,6 +35,10 @@ Formaat HuidigFormaat();
 // sample has left for the speaker. An image that cannot be played is silent, and so is every
 // sound while no device plays: it then returns at once.
 void SpeelEffect(const QByteArray& wav);
+
+// The presets a tune can select, read as its player reads it; the SoundFont each tune is given
+// holds only those (Klankbank.h).
+Klankbank::Keuze KlankKeuze(const QByteArray& midi);
 
 } // namespace Audio
 
