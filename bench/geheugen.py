@@ -18,6 +18,8 @@ HUTSEL_HEAPTRACK=FILE set, heaptrack attaches to the game right after the warm-u
 FILE.zst (or .gz): `heaptrack_print --print-leaks` then lists, by call stack, what was allocated
 after the warm-up and is still alive at the end. heaptrack's own bookkeeping
 lives in the game, so the memory figures of such a run are not the benchmark's.
+With HUTSEL_PER_BESTAND=FILE set, every measurement also appends to FILE the resident memory of
+each mapped file (and each kind of anonymous memory), biggest first.
 
 The game is driven as the end-to-end tests drive it (tests/e2e): every line of the word lists holds
 the same word, so every answer is known. The music plays through SDL's disk driver into a file,
@@ -73,8 +75,28 @@ def geheugen(pid):
     return rss, pss, soorten
 
 
+def per_bestand(pid):
+    """RSS in KiB by mapped file (anonymous memory under its smaps name)."""
+    uit = {}
+    pad = None
+    with open(f"/proc/{pid}/smaps") as f:
+        for regel in f:
+            if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", regel):
+                delen = regel.split(None, 5)
+                pad = delen[5].strip() if len(delen) > 5 else "[anon]"
+            elif regel.startswith("Rss:"):
+                uit[pad] = uit.get(pad, 0) + int(regel.split()[1])
+    return uit
+
+
 def meld(wat, pid):
     rss, pss, soorten = geheugen(pid)
+    if os.environ.get("HUTSEL_PER_BESTAND"):
+        # Every mapping's share, biggest first, for finding what to look at.
+        with open(os.environ["HUTSEL_PER_BESTAND"], "a") as f:
+            f.write(f"== {wat}\n")
+            for pad, kb in sorted(per_bestand(pid).items(), key=lambda kv: -kv[1]):
+                f.write(f"{kb:8d} {pad}\n")
     delen = ", ".join(f"{k} {v['Rss'] / 1024:.1f}" for k, v in sorted(soorten.items(), key=lambda kv: -kv[1]["Rss"]))
     print(f"MEM {wat}: RSS {rss / 1024:.1f} MiB, PSS {pss / 1024:.1f} MiB ({delen})", flush=True)
     return rss
