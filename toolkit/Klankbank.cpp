@@ -157,51 +157,105 @@ qint64 Aantal(const Indeling& ind, int tabel)
     return ind.tabel[tabel].size() / kTabelMaat[tabel];
 }
 
-// One level of the hydra: the presets with their bags, generators and modulators, or the
-// instruments with theirs. `kies` tells the kept headers; the generator `verwijzing` points into
-// the level below, whose kept items are renumbered by `nieuw` (-1 for one not kept).
+// One level of the hydra: the presets with their zones (bags), generators and modulators, or
+// the instruments with theirs. A generator `verwijzing` of a zone points into the level below.
+struct Niveau {
+    int kop, bag, mod, gen;
+    int bagVeld; // where a header keeps the number of its first zone
+    quint16 verwijzing;
+};
+constexpr Niveau kPresets{PHDR, PBAG, PMOD, PGEN, 24, kGenInstrument};
+constexpr Niveau kInstrumenten{INST, IBAG, IMOD, IGEN, 20, kGenSample};
+
+// The tables of one level, with their numbers of records.
+struct Tabellen {
+    Tabellen(const Indeling& ind, const Niveau& n)
+        : koppen(ind.tabel[n.kop]), bags(ind.tabel[n.bag]), mods(ind.tabel[n.mod]), gens(ind.tabel[n.gen]),
+          kopMaat(kTabelMaat[n.kop]), nKop(Aantal(ind, n.kop)), nBag(Aantal(ind, n.bag)),
+          nMod(Aantal(ind, n.mod)), nGen(Aantal(ind, n.gen)), bagVeld(n.bagVeld)
+    {
+    }
+    const QByteArray &koppen, &bags, &mods, &gens;
+    int kopMaat;
+    qint64 nKop, nBag, nMod, nGen;
+    int bagVeld;
+
+    // The zones [b0, b1) of header k; false when they run outside the table.
+    bool Zones(qint64 k, qint64& b0, qint64& b1) const
+    {
+        b0 = U16(koppen, k * kopMaat + bagVeld);
+        b1 = U16(koppen, (k + 1) * kopMaat + bagVeld);
+        return b0 <= b1 && b1 < nBag;
+    }
+    // The generators [g0, g1) and modulators [m0, m1) of zone b.
+    bool Inhoud(qint64 b, qint64& g0, qint64& g1, qint64& m0, qint64& m1) const
+    {
+        g0 = U16(bags, b * kBag);
+        g1 = U16(bags, (b + 1) * kBag);
+        m0 = U16(bags, b * kBag + 2);
+        m1 = U16(bags, (b + 1) * kBag + 2);
+        return g0 <= g1 && g1 < nGen && m0 <= m1 && m1 < nMod;
+    }
+};
+
 struct Laag {
     QByteArray koppen, bags, mods, gens;
 };
 
-// Copies the kept headers of one level, in their order, and renumbers what they point to below.
-// False when the tables do not hold together.
-bool KopieerLaag(const Indeling& ind, int kopTabel, int bagTabel, int modTabel, int genTabel,
-                 int bagVeld, const std::vector<bool>& kies, quint16 verwijzing,
-                 const std::vector<qint64>& nieuw, Laag& uit)
+// Marks what the kept headers of one level point to below.
+bool MarkeerVerwijzingen(const Indeling& ind, const Niveau& niveau, const std::vector<bool>& kies,
+                         std::vector<bool>& onder)
 {
-    const QByteArray& koppen = ind.tabel[kopTabel];
-    const QByteArray& bags = ind.tabel[bagTabel];
-    const QByteArray& mods = ind.tabel[modTabel];
-    const QByteArray& gens = ind.tabel[genTabel];
-    const int kopMaat = kTabelMaat[kopTabel];
-    const qint64 nKop = Aantal(ind, kopTabel);
-    const qint64 nBag = Aantal(ind, bagTabel);
-    const qint64 nMod = Aantal(ind, modTabel);
-    const qint64 nGen = Aantal(ind, genTabel);
-    for (qint64 k = 0; k + 1 < nKop; ++k) {
+    const Tabellen t(ind, niveau);
+    for (qint64 k = 0; k + 1 < t.nKop; ++k) {
+        qint64 b0, b1, g0, g1, m0, m1;
         if (!kies[size_t(k)])
             continue;
-        const qint64 b0 = U16(koppen, k * kopMaat + bagVeld);
-        const qint64 b1 = U16(koppen, (k + 1) * kopMaat + bagVeld);
-        if (b0 > b1 || b1 >= nBag)
+        if (!t.Zones(k, b0, b1))
             return false;
-        QByteArray kop = koppen.mid(k * kopMaat, kopMaat);
-        Zet16(kop, bagVeld, quint16(uit.bags.size() / kBag));
+        for (qint64 b = b0; b < b1; ++b) {
+            if (!t.Inhoud(b, g0, g1, m0, m1))
+                return false;
+            for (qint64 g = g0; g < g1; ++g) {
+                if (U16(t.gens, g * kGen) != niveau.verwijzing)
+                    continue;
+                // The last header below is the terminal one, never a target.
+                const quint16 doel = U16(t.gens, g * kGen + 2);
+                if (qint64(doel) + 1 >= qint64(onder.size()))
+                    return false;
+                onder[doel] = true;
+            }
+        }
+    }
+    return true;
+}
+
+// Copies the kept headers of one level, in their order, with their zones, and renumbers what they
+// point to below by `nieuw`. False when the tables do not hold together.
+bool KopieerLaag(const Indeling& ind, const Niveau& niveau, const std::vector<bool>& kies,
+                 const std::vector<qint64>& nieuw, Laag& uit)
+{
+    const Tabellen t(ind, niveau);
+    for (qint64 k = 0; k + 1 < t.nKop; ++k) {
+        qint64 b0, b1, g0, g1, m0, m1;
+        if (!kies[size_t(k)])
+            continue;
+        if (!t.Zones(k, b0, b1))
+            return false;
+        QByteArray kop = t.koppen.mid(k * t.kopMaat, t.kopMaat);
+        Zet16(kop, t.bagVeld, quint16(uit.bags.size() / kBag));
         uit.koppen += kop;
         for (qint64 b = b0; b < b1; ++b) {
-            const qint64 g0 = U16(bags, b * kBag), g1 = U16(bags, (b + 1) * kBag);
-            const qint64 m0 = U16(bags, b * kBag + 2), m1 = U16(bags, (b + 1) * kBag + 2);
-            if (g0 > g1 || g1 >= nGen || m0 > m1 || m1 >= nMod)
+            if (!t.Inhoud(b, g0, g1, m0, m1))
                 return false;
             QByteArray bag(kBag, '\0');
             Zet16(bag, 0, quint16(uit.gens.size() / kGen));
             Zet16(bag, 2, quint16(uit.mods.size() / kMod));
             uit.bags += bag;
-            uit.mods += mods.mid(m0 * kMod, (m1 - m0) * kMod);
+            uit.mods += t.mods.mid(m0 * kMod, (m1 - m0) * kMod);
             for (qint64 g = g0; g < g1; ++g) {
-                QByteArray gen = gens.mid(g * kGen, kGen);
-                if (U16(gen, 0) == verwijzing) {
+                QByteArray gen = t.gens.mid(g * kGen, kGen);
+                if (U16(gen, 0) == niveau.verwijzing) {
                     const quint16 oud = U16(gen, 2);
                     if (oud >= nieuw.size() || nieuw[oud] < 0)
                         return false;
@@ -212,52 +266,18 @@ bool KopieerLaag(const Indeling& ind, int kopTabel, int bagTabel, int modTabel, 
         }
     }
     // The terminal records close the lists, pointing one past the last kept item.
-    QByteArray eindKop = koppen.right(kopMaat);
-    Zet16(eindKop, bagVeld, quint16(uit.bags.size() / kBag));
+    QByteArray eindKop = t.koppen.right(t.kopMaat);
+    Zet16(eindKop, t.bagVeld, quint16(uit.bags.size() / kBag));
     uit.koppen += eindKop;
     QByteArray eindBag(kBag, '\0');
     Zet16(eindBag, 0, quint16(uit.gens.size() / kGen));
     Zet16(eindBag, 2, quint16(uit.mods.size() / kMod));
     uit.bags += eindBag;
-    uit.mods += mods.right(kMod);
-    uit.gens += gens.right(kGen);
+    uit.mods += t.mods.right(kMod);
+    uit.gens += t.gens.right(kGen);
     // The format numbers every list with 16 bits.
     return uit.bags.size() / kBag <= 0xFFFF && uit.gens.size() / kGen <= 0xFFFF
         && uit.mods.size() / kMod <= 0xFFFF;
-}
-
-// Marks what the kept headers of one level point to below.
-bool MarkeerVerwijzingen(const Indeling& ind, int kopTabel, int bagTabel, int genTabel,
-                         int bagVeld, const std::vector<bool>& kies, quint16 verwijzing,
-                         std::vector<bool>& onder)
-{
-    const QByteArray& koppen = ind.tabel[kopTabel];
-    const QByteArray& bags = ind.tabel[bagTabel];
-    const QByteArray& gens = ind.tabel[genTabel];
-    const int kopMaat = kTabelMaat[kopTabel];
-    const qint64 nBag = Aantal(ind, bagTabel);
-    const qint64 nGen = Aantal(ind, genTabel);
-    for (qint64 k = 0; k + 1 < Aantal(ind, kopTabel); ++k) {
-        if (!kies[size_t(k)])
-            continue;
-        const qint64 b0 = U16(koppen, k * kopMaat + bagVeld);
-        const qint64 b1 = U16(koppen, (k + 1) * kopMaat + bagVeld);
-        if (b0 > b1 || b1 >= nBag)
-            return false;
-        const qint64 g0 = U16(bags, b0 * kBag), g1 = U16(bags, b1 * kBag);
-        if (g0 > g1 || g1 >= nGen)
-            return false;
-        for (qint64 g = g0; g < g1; ++g) {
-            if (U16(gens, g * kGen) != verwijzing)
-                continue;
-            const quint16 doel = U16(gens, g * kGen + 2);
-            // The last header is the terminal one, never a target.
-            if (qint64(doel) + 1 >= qint64(onder.size()))
-                return false;
-            onder[doel] = true;
-        }
-    }
-    return true;
 }
 
 std::vector<qint64> Nummering(const std::vector<bool>& kies)
@@ -300,11 +320,11 @@ bool SchrijfDeel(QIODevice& bron, const Keuze& keuze, QIODevice& uit)
 
     // The instruments they use, and the samples those use.
     std::vector<bool> instrumenten(size_t(Aantal(ind, INST)), false);
-    if (!MarkeerVerwijzingen(ind, PHDR, PBAG, PGEN, 24, presets, kGenInstrument, instrumenten))
+    if (!MarkeerVerwijzingen(ind, kPresets, presets, instrumenten))
         return false;
     const qint64 nSample = Aantal(ind, SHDR);
     std::vector<bool> samples(size_t(nSample), false);
-    if (!MarkeerVerwijzingen(ind, INST, IBAG, IGEN, 20, instrumenten, kGenSample, samples))
+    if (!MarkeerVerwijzingen(ind, kInstrumenten, instrumenten, samples))
         return false;
     const QByteArray& shdr = ind.tabel[SHDR];
     // A stereo sample comes with its other half.
@@ -355,8 +375,8 @@ bool SchrijfDeel(QIODevice& bron, const Keuze& keuze, QIODevice& uit)
     nieuweShdr += shdr.right(kShdr);
 
     Laag presetLaag, instrumentLaag;
-    if (!KopieerLaag(ind, PHDR, PBAG, PMOD, PGEN, 24, presets, kGenInstrument, Nummering(instrumenten), presetLaag)
-        || !KopieerLaag(ind, INST, IBAG, IMOD, IGEN, 20, instrumenten, kGenSample, sampleNummer, instrumentLaag))
+    if (!KopieerLaag(ind, kPresets, presets, Nummering(instrumenten), presetLaag)
+        || !KopieerLaag(ind, kInstrumenten, instrumenten, sampleNummer, instrumentLaag))
         return false;
 
     QByteArray info;
