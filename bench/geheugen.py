@@ -45,31 +45,42 @@ import spelen  # noqa: E402
 REEKS = spelen.REEKS1
 
 
-def geheugen(pid):
-    """RSS and PSS in KiB, in all and by kind of mapping."""
-    soorten = {}
-    naam = None
+def mappings(pid):
+    """(path, RSS, PSS in KiB) of every mapping; anonymous ones under their smaps name or "[anon]"."""
+    pad = None
+    rss = 0
     with open(f"/proc/{pid}/smaps") as f:
         for regel in f:
             if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", regel):
                 delen = regel.split(None, 5)
-                pad = delen[5].strip() if len(delen) > 5 else ""
-                if not pad or pad.startswith("[anon") or pad in ("[heap]", "[stack]"):
-                    naam = "anonymous and heap"
-                elif pad.startswith("/memfd:") or pad.startswith("/SYSV") or "(deleted)" in pad:
-                    naam = "window buffers"
-                elif "/libQt6" in pad:
-                    naam = "Qt libraries"
-                elif "/fonts/" in pad:
-                    naam = "fonts"
-                elif ".so" in pad or pad.startswith("/"):
-                    naam = "other libraries and files"
-                else:
-                    naam = "other"
-            elif regel.startswith(("Rss:", "Pss:")):
-                sleutel = regel[:3]
-                kb = int(regel.split()[1])
-                soorten.setdefault(naam, {"Rss": 0, "Pss": 0})[sleutel] += kb
+                pad = delen[5].strip() if len(delen) > 5 else "[anon]"
+            elif regel.startswith("Rss:"):
+                rss = int(regel.split()[1])
+            elif regel.startswith("Pss:"):
+                yield pad, rss, int(regel.split()[1])
+
+
+def soort(pad):
+    if pad.startswith("[anon") or pad in ("[heap]", "[stack]"):
+        return "anonymous and heap"
+    if pad.startswith("/memfd:") or pad.startswith("/SYSV") or "(deleted)" in pad:
+        return "window buffers"
+    if "/libQt6" in pad:
+        return "Qt libraries"
+    if "/fonts/" in pad:
+        return "fonts"
+    if ".so" in pad or pad.startswith("/"):
+        return "other libraries and files"
+    return "other"
+
+
+def geheugen(pid):
+    """RSS and PSS in KiB, in all and by kind of mapping."""
+    soorten = {}
+    for pad, rss, pss in mappings(pid):
+        s = soorten.setdefault(soort(pad), {"Rss": 0, "Pss": 0})
+        s["Rss"] += rss
+        s["Pss"] += pss
     rss = sum(s["Rss"] for s in soorten.values())
     pss = sum(s["Pss"] for s in soorten.values())
     return rss, pss, soorten
@@ -78,14 +89,8 @@ def geheugen(pid):
 def per_bestand(pid):
     """RSS in KiB by mapped file (anonymous memory under its smaps name)."""
     uit = {}
-    pad = None
-    with open(f"/proc/{pid}/smaps") as f:
-        for regel in f:
-            if re.match(r"^[0-9a-f]+-[0-9a-f]+ ", regel):
-                delen = regel.split(None, 5)
-                pad = delen[5].strip() if len(delen) > 5 else "[anon]"
-            elif regel.startswith("Rss:"):
-                uit[pad] = uit.get(pad, 0) + int(regel.split()[1])
+    for pad, rss, _ in mappings(pid):
+        uit[pad] = uit.get(pad, 0) + rss
     return uit
 
 

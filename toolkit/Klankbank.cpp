@@ -202,32 +202,43 @@ struct Laag {
     QByteArray koppen, bags, mods, gens;
 };
 
-// Marks what the kept headers of one level point to below.
-bool MarkeerVerwijzingen(const Indeling& ind, const Niveau& niveau, const std::vector<bool>& kies,
-                         std::vector<bool>& onder)
+// Calls `kop(k)` for every kept header of a level, then `zone(b, g0, g1, m0, m1)` for each of its
+// zones with their generators and modulators; false when the tables do not hold together or a
+// call says so.
+template <typename Kop, typename Zone>
+bool Doorloop(const Tabellen& t, const std::vector<bool>& kies, Kop kop, Zone zone)
 {
-    const Tabellen t(ind, niveau);
     for (qint64 k = 0; k + 1 < t.nKop; ++k) {
         qint64 b0, b1, g0, g1, m0, m1;
         if (!kies[size_t(k)])
             continue;
         if (!t.Zones(k, b0, b1))
             return false;
-        for (qint64 b = b0; b < b1; ++b) {
-            if (!t.Inhoud(b, g0, g1, m0, m1))
+        kop(k);
+        for (qint64 b = b0; b < b1; ++b)
+            if (!t.Inhoud(b, g0, g1, m0, m1) || !zone(b, g0, g1, m0, m1))
                 return false;
-            for (qint64 g = g0; g < g1; ++g) {
-                if (U16(t.gens, g * kGen) != niveau.verwijzing)
-                    continue;
-                // The last header below is the terminal one, never a target.
-                const quint16 doel = U16(t.gens, g * kGen + 2);
-                if (qint64(doel) + 1 >= qint64(onder.size()))
-                    return false;
-                onder[doel] = true;
-            }
-        }
     }
     return true;
+}
+
+// Marks what the kept headers of one level point to below.
+bool MarkeerVerwijzingen(const Indeling& ind, const Niveau& niveau, const std::vector<bool>& kies,
+                         std::vector<bool>& onder)
+{
+    const Tabellen t(ind, niveau);
+    return Doorloop(t, kies, [](qint64) {}, [&](qint64, qint64 g0, qint64 g1, qint64, qint64) {
+        for (qint64 g = g0; g < g1; ++g) {
+            if (U16(t.gens, g * kGen) != niveau.verwijzing)
+                continue;
+            // The last header below is the terminal one, never a target.
+            const quint16 doel = U16(t.gens, g * kGen + 2);
+            if (qint64(doel) + 1 >= qint64(onder.size()))
+                return false;
+            onder[doel] = true;
+        }
+        return true;
+    });
 }
 
 // Copies the kept headers of one level, in their order, with their zones, and renumbers what they
@@ -236,35 +247,31 @@ bool KopieerLaag(const Indeling& ind, const Niveau& niveau, const std::vector<bo
                  const std::vector<qint64>& nieuw, Laag& uit)
 {
     const Tabellen t(ind, niveau);
-    for (qint64 k = 0; k + 1 < t.nKop; ++k) {
-        qint64 b0, b1, g0, g1, m0, m1;
-        if (!kies[size_t(k)])
-            continue;
-        if (!t.Zones(k, b0, b1))
-            return false;
-        QByteArray kop = t.koppen.mid(k * t.kopMaat, t.kopMaat);
-        Zet16(kop, t.bagVeld, quint16(uit.bags.size() / kBag));
-        uit.koppen += kop;
-        for (qint64 b = b0; b < b1; ++b) {
-            if (!t.Inhoud(b, g0, g1, m0, m1))
-                return false;
-            QByteArray bag(kBag, '\0');
-            Zet16(bag, 0, quint16(uit.gens.size() / kGen));
-            Zet16(bag, 2, quint16(uit.mods.size() / kMod));
-            uit.bags += bag;
-            uit.mods += t.mods.mid(m0 * kMod, (m1 - m0) * kMod);
-            for (qint64 g = g0; g < g1; ++g) {
-                QByteArray gen = t.gens.mid(g * kGen, kGen);
-                if (U16(gen, 0) == niveau.verwijzing) {
-                    const quint16 oud = U16(gen, 2);
-                    if (oud >= nieuw.size() || nieuw[oud] < 0)
-                        return false;
-                    Zet16(gen, 2, quint16(nieuw[oud]));
-                }
-                uit.gens += gen;
+    const auto kop = [&](qint64 k) {
+        QByteArray h = t.koppen.mid(k * t.kopMaat, t.kopMaat);
+        Zet16(h, t.bagVeld, quint16(uit.bags.size() / kBag));
+        uit.koppen += h;
+    };
+    const auto zone = [&](qint64, qint64 g0, qint64 g1, qint64 m0, qint64 m1) {
+        QByteArray bag(kBag, '\0');
+        Zet16(bag, 0, quint16(uit.gens.size() / kGen));
+        Zet16(bag, 2, quint16(uit.mods.size() / kMod));
+        uit.bags += bag;
+        uit.mods += t.mods.mid(m0 * kMod, (m1 - m0) * kMod);
+        for (qint64 g = g0; g < g1; ++g) {
+            QByteArray gen = t.gens.mid(g * kGen, kGen);
+            if (U16(gen, 0) == niveau.verwijzing) {
+                const quint16 oud = U16(gen, 2);
+                if (oud >= nieuw.size() || nieuw[oud] < 0)
+                    return false;
+                Zet16(gen, 2, quint16(nieuw[oud]));
             }
+            uit.gens += gen;
         }
-    }
+        return true;
+    };
+    if (!Doorloop(t, kies, kop, zone))
+        return false;
     // The terminal records close the lists, pointing one past the last kept item.
     QByteArray eindKop = t.koppen.right(t.kopMaat);
     Zet16(eindKop, t.bagVeld, quint16(uit.bags.size() / kBag));
