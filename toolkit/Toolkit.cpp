@@ -294,7 +294,10 @@ bool LaadPlaatje(QLabel* doel, const QString& pad)
         DataFout(pad, reden);
         return false;
     }
-    if (!doel->hasScaledContents()) {
+    // A label that showed a stretched picture before stretches no more (below), but the next
+    // picture must be stretched all the same.
+    static constexpr char kUitgerekt[] = "hutselUitgerekt";
+    if (!doel->hasScaledContents() && !doel->property(kUitgerekt).toBool()) {
         doel->setPixmap(QPixmap::fromImage(beeld));
         return true;
     }
@@ -307,8 +310,15 @@ bool LaadPlaatje(QLabel* doel, const QString& pad)
     QImage getoond = QPixmap::fromImage(beeld).toImage();
     if (!maat.isEmpty())
         getoond = getoond.scaled(maat, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    QPixmap pixmap = QPixmap::fromImage(std::move(getoond));
+    // Our pictures have no transparency: kept in three bytes a point instead of four, they paint
+    // the same pixels, converted a line at a time. The label must then show the picture as it is;
+    // stretching it would keep a copy in four bytes a point beside it.
+    if (!getoond.hasAlphaChannel())
+        getoond = getoond.convertedTo(QImage::Format_RGB888);
+    QPixmap pixmap = QPixmap::fromImage(std::move(getoond), Qt::NoFormatConversion);
     pixmap.setDevicePixelRatio(doel->devicePixelRatio());
+    doel->setProperty(kUitgerekt, true);
+    doel->setScaledContents(false);
     doel->setPixmap(pixmap);
     GeefGeheugenTerug();
     return true;

@@ -1,6 +1,6 @@
 // The start and exercise pictures on the main screen: each shipped picture, stretched over its
 // control at the scale this run draws at, shows exactly the pixels that a label stretching the
-// whole decoded picture by itself shows.
+// whole decoded picture by itself shows, also when the control showed another picture before.
 #include "TestSteun.h"
 #include "toolkit/Opmaak.h"
 #include "toolkit/Toolkit.h"
@@ -39,23 +39,29 @@ private slots:
         auto* geladen = qobject_cast<QLabel*>(Opmaak::Bouw(&scherm, rij));
         QVERIFY(zelf && geladen);
 
-        QString reden;
-        const QImage heel = Toolkit::LeesPlaatje(pad, &reden);
-        QVERIFY2(!heel.isNull(), qPrintable(reden));
-        zelf->setPixmap(QPixmap::fromImage(heel));
-        QVERIFY(Toolkit::LaadPlaatje(geladen, pad));
+        // The same label takes the next picture as it took the first: the exercise pictures all
+        // come into one control.
+        const QString volgende = pad.left(pad.lastIndexOf(u'/') + 1)
+            + (bestand == QLatin1String("kasteel1.jpg") ? QStringLiteral("kasteel2.jpg") : QStringLiteral("kasteel1.jpg"));
+        for (const QString& p : {pad, volgende}) {
+            QString reden;
+            const QImage heel = Toolkit::LeesPlaatje(p, &reden);
+            QVERIFY2(!heel.isNull(), qPrintable(reden));
+            zelf->setPixmap(QPixmap::fromImage(heel));
+            QVERIFY(Toolkit::LaadPlaatje(geladen, p));
 
-        const QImage verwacht = zelf->grab().toImage();
-        const QImage getoond = geladen->grab().toImage();
-        QCOMPARE(getoond.size(), verwacht.size());
-        QCOMPARE(getoond.devicePixelRatio(), scherm.devicePixelRatio());
-        int anders = 0;
-        for (int y = 0; y < verwacht.height(); ++y)
-            for (int x = 0; x < verwacht.width(); ++x)
-                anders += getoond.pixel(x, y) != verwacht.pixel(x, y);
-        QVERIFY2(anders == 0, qPrintable(QStringLiteral("%1 of %2 x %3 pixels differ at scale %4")
-                                             .arg(anders).arg(verwacht.width()).arg(verwacht.height())
-                                             .arg(scherm.devicePixelRatio())));
+            const QImage verwacht = zelf->grab().toImage();
+            const QImage getoond = geladen->grab().toImage();
+            QCOMPARE(getoond.size(), verwacht.size());
+            QCOMPARE(getoond.devicePixelRatio(), scherm.devicePixelRatio());
+            int anders = 0;
+            for (int y = 0; y < verwacht.height(); ++y)
+                for (int x = 0; x < verwacht.width(); ++x)
+                    anders += getoond.pixel(x, y) != verwacht.pixel(x, y);
+            QVERIFY2(anders == 0, qPrintable(QStringLiteral("%1: %2 of %3 x %4 pixels differ at scale %5")
+                                                 .arg(p.section(u'/', -1)).arg(anders).arg(verwacht.width())
+                                                 .arg(verwacht.height()).arg(scherm.devicePixelRatio())));
+        }
     }
 };
 
