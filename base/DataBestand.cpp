@@ -197,6 +197,9 @@ bool DataBestand::LeesHoogstens(qsizetype max, const QString& waarom, QByteArray
         else if (uit.size() > max)
             return teGroot();
     }
+    // The last step reserved room for a whole step more; a sound or a tune is kept as long as it
+    // plays, and would keep that room with it.
+    uit.squeeze();
     return true;
 }
 

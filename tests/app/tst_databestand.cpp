@@ -105,16 +105,20 @@ private slots:
         QTest::addColumn<qint64>("bytes");
         QTest::addColumn<bool>("ijl");
         QTest::addColumn<bool>("ok");
-        QTest::newRow("empty") << qint64(0) << false << true;
-        QTest::newRow("just the cap") << qint64(1024) << false << true;
-        QTest::newRow("one byte over") << qint64(1025) << false << false;
-        QTest::newRow("sparse 1 TB") << (qint64(1) << 40) << true << false;
+        QTest::addColumn<qsizetype>("grens");
+        QTest::newRow("empty") << qint64(0) << false << true << qsizetype(1024);
+        QTest::newRow("just the cap") << qint64(1024) << false << true << qsizetype(1024);
+        QTest::newRow("one byte over") << qint64(1025) << false << false << qsizetype(1024);
+        QTest::newRow("sparse 1 TB") << (qint64(1) << 40) << true << false << qsizetype(1024);
+        // A sound effect under the cap of sounds: read in steps, kept without room to spare.
+        QTest::newRow("far under the cap") << qint64(70001) << false << true << qsizetype(4 << 20);
     }
     void leesHoogstens()
     {
         QFETCH(qint64, bytes);
         QFETCH(bool, ijl);
         QFETCH(bool, ok);
+        QFETCH(qsizetype, grens);
         QTemporaryDir map;
         const QString pad = map.filePath(QStringLiteral("bestand"));
         if (ijl)
@@ -125,10 +129,11 @@ private slots:
         QVERIFY(bestand.Open(pad));
         QCOMPARE(bestand.Grootte(), bytes);
         QByteArray inhoud;
-        QCOMPARE(bestand.LeesHoogstens(1024, kWaarom, inhoud), ok);
-        QVERIFY(bestand.GelezenBytes() <= 1025);
+        QCOMPARE(bestand.LeesHoogstens(grens, kWaarom, inhoud), ok);
+        QVERIFY(bestand.GelezenBytes() <= grens + 1);
         if (ok) {
             QCOMPARE(inhoud.size(), bytes);
+            QVERIFY2(inhoud.capacity() - inhoud.size() <= 64, qPrintable(QString::number(inhoud.capacity())));
         } else {
             QVERIFY(inhoud.isEmpty());
             QCOMPARE(bestand.Reden(), QStringLiteral("het bestand is groter dan 1 KB (om te testen)"));
