@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QPixmapCache>
 #include <QLibraryInfo>
 #include <QStyleFactory>
 #include <QTimer>
@@ -42,5 +43,9 @@ void InitToepassing(QApplication& app)
         for (int px : {16, 32, 48, 64, 128, 256})
             icoon.addFile(QStringLiteral(":/beeld/icon-%1.png").arg(px), QSize(px, px));
         app.setWindowIcon(icoon);
+        // At a scale other than 1 the windows took the icon at scaled sizes, which Qt's pixmap
+        // cache would go on holding; the window system has them now, and a new window draws
+        // them again.
+        QPixmapCache::clear();
     });
 }
