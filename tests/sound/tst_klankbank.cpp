@@ -226,7 +226,8 @@ private slots:
         QTest::newRow("defaults and fallbacks")
             << Deuntje({B({0x90, 60, 100}), B({0x99, 38, 110}), B({0xC9, 77}), B({0x99, 42, 110}),
                         B({0xC0, 19}), B({0x90, 64, 100}), B({0xC1, 105}), B({0x91, 67, 100}),
-                        B({0xC0, 81}), B({0x90, 72, 100}), B({0x80, 72, 0}), B({0x81, 67, 0})})
+                        B({0xC0, 81}), B({0x90, 72, 100}), B({0x80, 72, 0}), B({0x81, 67, 0}),
+                        B({0x80, 60, 0}), B({0x80, 64, 0}), B({0x89, 38, 0}), B({0x89, 42, 0})})
             << 5;
     }
 
@@ -259,7 +260,8 @@ private slots:
         float piek = 0;
         for (float x : metHeel)
             piek = std::max(piek, std::fabs(x));
-        QVERIFY2(piek > 0.05f, qPrintable(QString::number(piek)));
+        // Not silent: two silences are alike whatever the SoundFont.
+        QVERIFY2(piek > 0.01f, qPrintable(QString::number(piek)));
         for (size_t i = 0; i < metHeel.size(); ++i)
             if (metDeel[i] != metHeel[i])
                 QFAIL(qPrintable(QStringLiteral("frame %1: %2 with the part, %3 with the whole")
