@@ -185,9 +185,12 @@ void Meld(const char* wat, const std::vector<Meting>& metingen)
                 Mediaan(pos));
 }
 
-// The post-mix listener sees the very buffers that the driver writes: every first sounding
-// frame it reported must be the first after silence in the file.
-void ToetsBestand(const QString& pad, const std::vector<Meting>& metingen)
+// The post-mix listener sees the very buffers that the driver writes, except the silence SDL
+// writes by itself while SDL_mixer has the new device still paused: how many such buffers come
+// first depends on how long the mixer takes to open, so they are what the file holds beyond what
+// the listener counted (`gehoord` frames in all). Every first sounding frame it reported must
+// then be the first after silence in the file.
+void ToetsBestand(const QString& pad, const std::vector<Meting>& metingen, qint64 gehoord)
 {
     QFile bestand(pad);
     if (!bestand.open(QIODevice::ReadOnly))
@@ -195,9 +198,16 @@ void ToetsBestand(const QString& pad, const std::vector<Meting>& metingen)
     const QByteArray inhoud = bestand.readAll();
     const auto* s = reinterpret_cast<const qint16*>(inhoud.constData());
     const qint64 frames = inhoud.size() / 4;
+    const qint64 voorloop = frames - gehoord;
+    if (voorloop < 0) {
+        std::fprintf(stderr, "bench_geluid: the listener heard %lld frames, the file holds %lld\n",
+                     static_cast<long long>(gehoord), static_cast<long long>(frames));
+        Fout("the file does not hold what the listener saw");
+    }
     auto stil = [&](qint64 fr) { return s[2 * fr] == 0 && s[2 * fr + 1] == 0; };
     for (size_t i = 0; i < metingen.size(); ++i) {
-        const Meting& m = metingen[i];
+        Meting m = metingen[i];
+        m.frame += voorloop;
         if (m.frame < frames && !stil(m.frame) && (m.frame == 0 || stil(m.frame - 1)))
             continue;
         // Enough to tell a late buffer from a sound that began before its click.
@@ -269,8 +279,9 @@ int main(int argc, char** argv)
     // Taking the listener away waits for the audio thread to leave it.
     Mix_SetPostMix(nullptr, nullptr);
     const double periode = L().tussenpozen ? L().somTussenpozenMs / double(L().tussenpozen) : 0.0;
+    const qint64 gehoord = L().frames;
     Audio::Sluit();
-    ToetsBestand(uit, open);
+    ToetsBestand(uit, open, gehoord);
 
     // A closed output, opened by the click itself. SDL_mixer keeps the post-mix listener across
     // closing and opening, so it hears the new output's first buffer.
