@@ -22,6 +22,9 @@
 
 #include <SDL_mixer.h>
 
+#include <cstring>
+#include <unistd.h>
+
 namespace {
 
 // One loud stroke; 0.4 s a time through.
@@ -51,6 +54,19 @@ QByteArray ZonderSpoorEinde(const QByteArray& midi)
     const quint32 lengte = qFromBigEndian<quint32>(zonder.constData() + 18) - quint32(midi.size() - eind);
     qToBigEndian(lengte, zonder.data() + 18);
     return zonder;
+}
+
+// Files in memory holding a part of the SoundFont that the game still has open.
+int KlankbankBestanden()
+{
+    int n = 0;
+    const QDir fds(QStringLiteral("/proc/self/fd"));
+    for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        char doel[256] = {};
+        if (::readlink(QFile::encodeName(fds.filePath(fd)).constData(), doel, sizeof doel - 1) > 0)
+            n += std::strstr(doel, "hutsel-klankbank") != nullptr;
+    }
+    return n;
 }
 
 MuziekSpeler& Speler()
@@ -145,6 +161,8 @@ private slots:
         }
         QCOMPARE(Speler().Toestand(), MuziekSpeler::kSpeelt);
         QVERIFY(WachtTotStil());
+        // The part of the SoundFont made for the tune lived only while the tune was loaded.
+        QCOMPARE(KlankbankBestanden(), 0);
 
         opname.Einde();
         QCOMPARE(opname.inzetten.size(), verwacht);
