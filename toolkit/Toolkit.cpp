@@ -206,18 +206,31 @@ void DataFout(const QString& bestand, const QString& reden)
     BeeindigProgramma(1);
 }
 
+namespace {
+
+// Our own PNG, read by Qt's built-in reader alone: left to guess, the reader loads every image
+// format plugin (GIF, ICO, JPEG, SVG with the SVG library) to ask each, before the intro shows.
+QImage EigenPng(const QString& pad)
+{
+    QImageReader lezer(pad, "png");
+    lezer.setAutoDetectImageFormat(false);
+    return lezer.read();
+}
+
+} // namespace
+
 QPixmap Beeld(const QString& naam)
 {
     // Read as an image and not as a pixmap: QPixmap's own loader keeps every file it read in
     // Qt's pixmap cache as well, so that the intro's logo, say, would outlive the intro.
     if (qApp && qApp->devicePixelRatio() > 1) {
-        QImage fijn(QStringLiteral(":/beeld/%1@2x.png").arg(naam));
+        QImage fijn = EigenPng(QStringLiteral(":/beeld/%1@2x.png").arg(naam));
         if (!fijn.isNull()) {
             fijn.setDevicePixelRatio(2);
             return QPixmap::fromImage(std::move(fijn));
         }
     }
-    return QPixmap::fromImage(QImage(QStringLiteral(":/beeld/%1.png").arg(naam)));
+    return QPixmap::fromImage(EigenPng(QStringLiteral(":/beeld/%1.png").arg(naam)));
 }
 
 namespace {
