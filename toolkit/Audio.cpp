@@ -14,7 +14,6 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <malloc.h>
 #include <mutex>
 #include <optional>
@@ -260,17 +259,23 @@ void Heropen()
 }
 
 // A SoundFont of only the presets this tune can select, in a file in memory that FluidSynth opens
-// by its path under /proc; -1 when the whole SoundFont must serve. The file lives until the tune is
-// loaded: FluidSynth reads its samples at once and closes it.
-int KlankbankVoor(const QByteArray& midi)
+// by its path under /proc. The file lives until the tune is loaded: FluidSynth reads its samples at
+// once and closes it.
+struct Klankbankdeel {
+    int fd = -1; // -1 when the whole SoundFont must serve
+    QByteArray pad;
+};
+
+Klankbankdeel KlankbankVoor(const QByteArray& midi)
 {
     const Klankbank::Keuze keuze = Audio::KlankKeuze(midi);
     QFile bron(QString::fromLatin1(kSoundFont));
     if (!keuze.zeker || !QFileInfo(bron).isFile() || !bron.open(QIODevice::ReadOnly))
-        return -1;
+        return {};
     const int fd = memfd_create("hutsel-klankbank", MFD_CLOEXEC);
     if (fd < 0)
-        return -1;
+        return {};
+    const QByteArray pad = "/proc/self/fd/" + QByteArray::number(fd);
     QFile uit;
     bool goed = uit.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle)
         && Klankbank::SchrijfDeel(bron, keuze, uit) && uit.flush();
@@ -283,12 +288,12 @@ int KlankbankVoor(const QByteArray& midi)
     goed = goed && futimens(fd, tijden) == 0;
     // FluidSynth would take a path it cannot open for a SoundFont without presets, and play
     // nothing.
-    goed = goed && QFile(QStringLiteral("/proc/self/fd/%1").arg(fd)).open(QIODevice::ReadOnly);
+    goed = goed && QFile(QFile::decodeName(pad)).open(QIODevice::ReadOnly);
     if (!goed) {
         ::close(fd);
-        return -1;
+        return {};
     }
-    return fd;
+    return {fd, pad};
 }
 
 void Werk()
@@ -343,16 +348,16 @@ void Werk()
         std::shared_lock mixer(MixerSlot());
         Mix_Music* nieuw = nullptr;
         if (U().open) {
-            const int deel = KlankbankVoor(v.midi);
-            if (deel >= 0)
-                Sdl().Mix_SetSoundFonts(QByteArray("/proc/self/fd/" + QByteArray::number(deel)).constData());
+            const Klankbankdeel deel = KlankbankVoor(v.midi);
+            if (deel.fd >= 0)
+                Sdl().Mix_SetSoundFonts(deel.pad.constData());
             // FluidSynth copies the song while loading, so the bytes need only live until then.
             SDL_RWops* rw = Sdl().SDL_RWFromConstMem(v.midi.constData(), static_cast<int>(v.midi.size()));
             nieuw = rw ? Sdl().Mix_LoadMUSType_RW(rw, MUS_MID, SDL_TRUE) : nullptr;
-            if (deel >= 0) {
+            if (deel.fd >= 0) {
                 // FluidSynth has read what it keeps and closed the file.
                 Sdl().Mix_SetSoundFonts(kSoundFont);
-                ::close(deel);
+                ::close(deel.fd);
             }
             malloc_trim(0);
         }
@@ -571,7 +576,6 @@ bool IsMidi(const QByteArray& d)
 {
     return MidiLezer(d).Lees();
 }
-
 
 // The file's bytes when it is a MIDI file; empty otherwise (missing, no regular file, larger than
 // any tune, unreadable or unplayable).
