@@ -4,6 +4,7 @@
 // asked of the display chosen here, and Qt is told to draw on that same one.
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace Weergave {
@@ -27,6 +28,9 @@ struct Keuze {
 // Qt's own order: QT_QPA_PLATFORM's list as given; else Wayland before X when a Wayland display or
 // session is named, else X. The first platform that has its plugin and reaches its display wins.
 Keuze Kies(const Feiten& feiten);
+
+// Whether one of these folders holds a Qt platform plugin that serves `platform`, by its metadata.
+bool PluginInMappen(const QByteArray& platform, const QStringList& mappen);
 
 // The facts of this process: its environment, Qt's plugin folders and the displays themselves.
 Feiten EchteFeiten();

@@ -3,6 +3,10 @@
 // which of the two it was when nothing is left.
 #include "app/Weergave.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLibraryInfo>
+#include <QTemporaryDir>
 #include <QTest>
 
 class TstWeergave : public QObject {
@@ -87,6 +91,50 @@ private slots:
         // A display is asked only when its plugin is there to draw on it.
         if (gevraagd.contains("wayland?"))
             QVERIFY(plugins.contains("wayland"));
+    }
+
+    // The plugin folders are read by metadata; a file's name only decides what is read first.
+    // Each row lays out folders of copied plugins ("naam=plugin", "naam=" for a file that is no
+    // plugin at all) and asks for one platform.
+    void pluginInMappen_data()
+    {
+        QTest::addColumn<QList<QStringList>>("mappen");
+        QTest::addColumn<QByteArray>("platform");
+        QTest::addColumn<bool>("aanwezig");
+        QTest::newRow("named after it") << QList<QStringList>{{"libqoffscreen.so=offscreen", "libqxcb.so=xcb"}} << QByteArray("xcb") << true;
+        QTest::newRow("named otherwise") << QList<QStringList>{{"libqoffscreen.so=offscreen", "libeigen.so=xcb"}} << QByteArray("xcb") << true;
+        QTest::newRow("capitals") << QList<QStringList>{{"libqxcb.so=xcb"}} << QByteArray("XCB") << true;
+        QTest::newRow("its name on something else") << QList<QStringList>{{"libqxcb.so=offscreen", "libqxcb-extra.so="}} << QByteArray("xcb") << false;
+        QTest::newRow("the other plugin's name") << QList<QStringList>{{"libqxcb.so=offscreen"}} << QByteArray("offscreen") << true;
+        QTest::newRow("in the second folder") << QList<QStringList>{{"libqxcb.so="}, {"libqa.so=offscreen", "libqb.so=xcb"}} << QByteArray("xcb") << true;
+        QTest::newRow("nowhere") << QList<QStringList>{{"libqa.so=offscreen"}, {}} << QByteArray("xcb") << false;
+    }
+    void pluginInMappen()
+    {
+        QFETCH(QList<QStringList>, mappen);
+        QFETCH(QByteArray, platform);
+        QFETCH(bool, aanwezig);
+        const QString qt = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/platforms/");
+        QTemporaryDir tmp;
+        QVERIFY(tmp.isValid());
+        QStringList paden;
+        for (qsizetype i = 0; i < mappen.size(); ++i) {
+            const QString map = tmp.filePath(QString::number(i));
+            QVERIFY(QDir().mkpath(map));
+            paden << map;
+            for (const QString& regel : mappen[i]) {
+                const QString naam = regel.section(QLatin1Char('='), 0, 0);
+                const QString bron = regel.section(QLatin1Char('='), 1);
+                if (bron.isEmpty()) {
+                    QFile f(map + QLatin1Char('/') + naam);
+                    QVERIFY(f.open(QIODevice::WriteOnly));
+                    f.write("geen plugin\n");
+                } else {
+                    QVERIFY2(QFile::copy(qt + QStringLiteral("libq%1.so").arg(bron), map + QLatin1Char('/') + naam), qPrintable(qt + bron));
+                }
+            }
+        }
+        QCOMPARE(Weergave::PluginInMappen(platform, paden), aanwezig);
     }
 };
 
