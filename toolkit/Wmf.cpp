@@ -4,13 +4,14 @@
 #include "base/Grenzen.h"
 #include "toolkit/Toolkit.h"
 
+#include <QBuffer>
+#include <QImageReader>
 #include <QLabel>
-#include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
-#include <QSvgRenderer>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 
 // libwmf comes last and stays in this file: its headers define U8, U16, U32, S16 and S32 as
 // macros, which would rewrite any Qt header included after them.
@@ -25,6 +26,48 @@
 namespace Wmf {
 
 namespace {
+
+// libwmf, libwmflite and the libjpeg they bring are opened for the farewell picture, the only
+// metafile, and not with the game: they would otherwise be loaded and relocated at every start
+// and held the whole game.
+#define HUTSEL_WMF_FUNCTIES(X) \
+    X(wmf_api_create)          \
+    X(wmf_api_destroy)         \
+    X(wmf_mem_open)            \
+    X(wmf_scan)                \
+    X(wmf_stream_create)       \
+    X(wmf_display_size)        \
+    X(wmf_play)                \
+    X(wmf_stream_destroy)      \
+    X(wmf_svg_function)
+
+struct WmfBib {
+#define HUTSEL_VELD(f) decltype(&::f) f = nullptr;
+    HUTSEL_WMF_FUNCTIES(HUTSEL_VELD)
+#undef HUTSEL_VELD
+    QString fout;  // why it cannot be used, when it cannot
+};
+
+const WmfBib& Bib()
+{
+    static const WmfBib b = [] {
+        WmfBib w;
+        // Stays loaded: libwmf keeps its font tables for the next picture.
+        void* bib = dlopen("libwmf-0.2.so.7", RTLD_NOW | RTLD_LOCAL);
+        if (!bib) {
+            w.fout = QStringLiteral("de metafile-tekenaar libwmf is er niet (%1)").arg(QString::fromLocal8Bit(dlerror()));
+            return w;
+        }
+#define HUTSEL_ZOEK(f)                                            \
+    w.f = reinterpret_cast<decltype(w.f)>(dlsym(bib, #f));        \
+    if (!w.f && w.fout.isEmpty())                                 \
+        w.fout = QStringLiteral("de metafile-tekenaar libwmf mist %1").arg(QLatin1String(#f));
+        HUTSEL_WMF_FUNCTIES(HUTSEL_ZOEK)
+#undef HUTSEL_ZOEK
+        return w;
+    }();
+    return b;
+}
 
 QString Reden(wmf_error_t fout)
 {
@@ -96,47 +139,51 @@ QByteArray NaarSvg(const QByteArray& metafile, QString* fout)
     if (metafile.isEmpty())
         return mislukt(QStringLiteral("het bestand is leeg"));
 
+    const WmfBib& w = Bib();
+    if (!w.fout.isEmpty())
+        return mislukt(w.fout);
+
     Logboek logboek;
     wmfAPI_Options opties{};
-    opties.function = wmf_svg_function;
+    opties.function = w.wmf_svg_function;
     opties.error_out = logboek.Stroom();
     const unsigned long vlaggen = WMF_OPT_FUNCTION | WMF_OPT_IGNORE_NONFATAL | WMF_OPT_NO_DEBUG |
                                   (logboek.Stroom() ? WMF_OPT_LOG_ERROR : WMF_OPT_NO_ERROR);
     wmfAPI* api = nullptr;
-    if (wmf_api_create(&api, vlaggen, &opties) != wmf_E_None) {
+    if (w.wmf_api_create(&api, vlaggen, &opties) != wmf_E_None) {
         if (api)
-            wmf_api_destroy(api);
+            w.wmf_api_destroy(api);
         // Without its fonts (Debian: fonts-urw-base35) libwmf refuses to start at all.
         return mislukt(QStringLiteral("de metafile-tekenaar libwmf kan niet starten (%1)").arg(logboek.Tekst()));
     }
 
     // libwmf only reads the bytes, but asks for a writable pointer.
     QByteArray bytes = metafile;
-    wmf_error_t staat = wmf_mem_open(api, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
+    wmf_error_t staat = w.wmf_mem_open(api, reinterpret_cast<unsigned char*>(bytes.data()), bytes.size());
     wmfD_Rect kader{};
     if (staat == wmf_E_None)
-        staat = wmf_scan(api, 0, &kader);
+        staat = w.wmf_scan(api, 0, &kader);
 
     QByteArray svg;
     if (staat == wmf_E_None) {
         wmf_svg_t* apparaat = WMF_SVG_GetData(api);
-        apparaat->out = wmf_stream_create(api, nullptr);
+        apparaat->out = w.wmf_stream_create(api, nullptr);
         apparaat->Description = const_cast<char*>("Hutsel");
         apparaat->bbox = kader;
         apparaat->flags |= WMF_SVG_INLINE_IMAGES;
-        staat = wmf_display_size(api, &apparaat->width, &apparaat->height, 72, 72);
+        staat = w.wmf_display_size(api, &apparaat->width, &apparaat->height, 72, 72);
         if (staat == wmf_E_None && (apparaat->width == 0 || apparaat->height == 0))
             staat = wmf_E_BadFormat;
         if (staat == wmf_E_None)
-            staat = wmf_play(api, 0, &kader);
+            staat = w.wmf_play(api, 0, &kader);
         char* uit = nullptr;
         unsigned long lengte = 0;
-        wmf_stream_destroy(api, apparaat->out, &uit, &lengte);
+        w.wmf_stream_destroy(api, apparaat->out, &uit, &lengte);
         // The memory stream's buffer belongs to libwmf and goes with wmf_api_destroy.
         if (staat == wmf_E_None && uit)
             svg = QByteArray(uit, static_cast<qsizetype>(lengte));
     }
-    wmf_api_destroy(api);
+    w.wmf_api_destroy(api);
 
     if (staat != wmf_E_None || svg.isEmpty()) {
         QString reden = Reden(staat);
@@ -163,17 +210,18 @@ QImage Teken(const QString& pad, QSize grootte, QString* fout)
     if (svg.isEmpty())
         return {};
 
-    QSvgRenderer tekenaar(svg);
-    if (!tekenaar.isValid())
-        return mislukt(QStringLiteral("de tekening van de metafile is onleesbaar"));
-    tekenaar.setAspectRatioMode(Qt::IgnoreAspectRatio);
-    QImage beeld(grootte, QImage::Format_ARGB32_Premultiplied);
-    beeld.fill(Qt::transparent);
-    QPainter p(&beeld);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    tekenaar.render(&p, QRectF(QPointF(0, 0), QSizeF(grootte)));
-    p.end();
+    // Qt's SVG image plugin stretches the drawing over a transparent picture of this size, and
+    // brings Qt's SVG library along only now.
+    QBuffer bron;
+    bron.setData(svg);
+    bron.open(QIODevice::ReadOnly);
+    QImageReader lezer(&bron, "svg");
+    lezer.setScaledSize(grootte);
+    QImage beeld = lezer.read();
+    if (beeld.isNull() && lezer.error() == QImageReader::UnsupportedFormatError)
+        return mislukt(QStringLiteral("de SVG-plugin van Qt ontbreekt (Debian-pakket libqt6svg6)"));
+    if (beeld.isNull())
+        return mislukt(QStringLiteral("de tekening van de metafile is onleesbaar (%1)").arg(lezer.errorString()));
     return beeld;
 }
 

@@ -402,10 +402,11 @@ def door_intro(scherm, prog, naam):
     return b
 
 
-def afscheid(scherm, prog, hoofd, weg, sinds):
+def afscheid(scherm, prog, hoofd, weg, sinds, bij_afscheid=None):
     """The farewell screen, and the end of the process with status 0 three and a half seconds after
     it has come up; the main screen and the windows titled as in `weg` must be gone by then.
-    `sinds` is a time (time.monotonic()) taken before the step that leads to the farewell screen.
+    `sinds` is a time (time.monotonic()) taken before the step that leads to the farewell screen;
+    `bij_afscheid`, when given, is called as soon as the farewell screen is seen, and must be quick.
     Returns the shortest and the longest time the farewell screen can have stayed."""
     # A look at the windows takes its time, the longer the busier the machine: the screen came up
     # after the start of the last look that missed it and before the end of the look that found
@@ -421,6 +422,8 @@ def afscheid(scherm, prog, hoofd, weg, sinds):
             raise Mislukt("waited 15 s in vain for the farewell screen")
         time.sleep(0.02)
     gezien = time.monotonic()
+    if bij_afscheid:
+        bij_afscheid()
     if hoofd in prog.vensters():
         raise Mislukt("the main screen is still open beside the farewell screen")
     for titel in weg:

@@ -307,8 +307,9 @@ class Speler:
         verwacht.tegelijk(self.bod())
         self.bevestig(laatste)
 
-    def afsluiten(self):
-        """Quit, Yes, the scores screen, its "Sluiten", the farewell and exit status 0."""
+    def afsluiten(self, bij_afscheid=None):
+        """Quit, Yes, the scores screen, its "Sluiten", the farewell and exit status 0;
+        `bij_afscheid` is called while the farewell screen is up."""
         s, prog = self.s, self.prog
         s.klik(SLUITEN)
         vraag = wacht("the quit question", lambda: prog.venster(EINDVRAAG), 10)
@@ -316,7 +317,7 @@ class Speler:
         scores = wacht("the scores screen", lambda: prog.venster(SCORESCHERM), 10)
         dicht = time.monotonic()
         self.scherm.klik_tw(scores, *SCORES_SLUITEN)
-        afscheid(self.scherm, prog, s.hoofd, weg=[SCORESCHERM, EINDVRAAG], sinds=dicht)
+        afscheid(self.scherm, prog, s.hoofd, weg=[SCORESCHERM, EINDVRAAG], sinds=dicht, bij_afscheid=bij_afscheid)
 
 
 # ---- what the running game has loaded -----------------------------------------------------------
@@ -334,14 +335,20 @@ def eigenaar_pakket(pad):
     return None
 
 
-def geladen(pid, pakketten):
-    """Every file the game has mapped must come from a package installed with it."""
+def gemapt(pid):
+    """The files the game has mapped now."""
     paden = set()
     with open(f"/proc/{pid}/maps") as f:
         for regel in f:
             delen = regel.split(None, 5)
             if len(delen) == 6 and delen[5].startswith("/"):
                 paden.add(delen[5].strip().removesuffix(" (deleted)"))
+    return paden
+
+
+def geladen(paden, pakketten, nodig):
+    """Every file the game has mapped must come from a package installed with it, and the packages
+    in `nodig` must be among them."""
     vreemd, onbekend, gezien = [], [], set()
     for pad in sorted(paden):
         pakket = eigenaar_pakket(pad)
@@ -355,9 +362,9 @@ def geladen(pid, pakketten):
             vreemd.append(f"{pad} ({pakket})")
     print(f"the running game has mapped {len(paden)} files from {len(gezien)} packages"
           + (f"; not in any package: {', '.join(onbekend)}" if onbekend else ""))
-    for nodig in ("libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libqt6svg6", "libwmf-0.2-7"):
-        if nodig not in gezien:
-            raise Mislukt(f"the running game has nothing of {nodig} loaded; its sound or pictures did not work")
+    for pakket in nodig:
+        if pakket not in gezien:
+            raise Mislukt(f"the running game has nothing of {pakket} loaded; its sound or pictures did not work")
     if vreemd:
         raise Mislukt("the game uses files that only the test tools brought, so the package misses a "
                       "dependency: " + ", ".join(vreemd))
@@ -640,8 +647,11 @@ def speel(proef):
     for nummer, juist in enumerate(patroon, 1):
         anna.antwoord(juist, verwacht, laatste=nummer == len(patroon))
         controleer(verwacht, f"after anna's answer {nummer}")
-    geladen(anna.prog.pid, PAKKETTEN)
-    anna.afsluiten()
+    geladen(gemapt(anna.prog.pid), PAKKETTEN, ("libsdl2-2.0-0", "libsdl2-mixer-2.0-0"))
+    # The farewell picture's metafile and SVG libraries are opened for that picture alone.
+    bij_afscheid = set()
+    anna.afsluiten(bij_afscheid=lambda: bij_afscheid.update(gemapt(anna.prog.pid)))
+    geladen(bij_afscheid, PAKKETTEN, ("libqt6svg6", "libwmf-0.2-7"))
     geluid(anna.prog.audio)
 
     # 2. bram alone, from anna's folder with her links: all right, 1 to 10.
