@@ -4,11 +4,11 @@
 #include "base/Grenzen.h"
 #include "toolkit/Toolkit.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QSvgRenderer>
 #include <cstdio>
 #include <cstdlib>
 #include <dlfcn.h>
@@ -27,7 +27,7 @@ namespace Wmf {
 
 namespace {
 
-// libwmf, libwmflite and the libjpeg they bring are opened for the farewell picture, the only
+// libwmf, libwmflite and the libjpeg they link are opened for the farewell picture, the only
 // metafile, and not with the game: they would otherwise be loaded and relocated at every start
 // and held the whole game.
 #define HUTSEL_WMF_FUNCTIES(X) \
@@ -210,18 +210,17 @@ QImage Teken(const QString& pad, QSize grootte, QString* fout)
     if (svg.isEmpty())
         return {};
 
-    // Qt's SVG image plugin stretches the drawing over a transparent picture of this size, and
-    // brings Qt's SVG library along only now.
-    QBuffer bron;
-    bron.setData(svg);
-    bron.open(QIODevice::ReadOnly);
-    QImageReader lezer(&bron, "svg");
-    lezer.setScaledSize(grootte);
-    QImage beeld = lezer.read();
-    if (beeld.isNull() && lezer.error() == QImageReader::UnsupportedFormatError)
-        return mislukt(QStringLiteral("de SVG-plugin van Qt ontbreekt (Debian-pakket libqt6svg6)"));
-    if (beeld.isNull())
-        return mislukt(QStringLiteral("de tekening van de metafile is onleesbaar (%1)").arg(lezer.errorString()));
+    QSvgRenderer tekenaar(svg);
+    if (!tekenaar.isValid())
+        return mislukt(QStringLiteral("de tekening van de metafile is onleesbaar"));
+    tekenaar.setAspectRatioMode(Qt::IgnoreAspectRatio);
+    QImage beeld(grootte, QImage::Format_ARGB32_Premultiplied);
+    beeld.fill(Qt::transparent);
+    QPainter p(&beeld);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    tekenaar.render(&p, QRectF(QPointF(0, 0), QSizeF(grootte)));
+    p.end();
     return beeld;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Windows metafiles (WMF): drawn by libwmf into SVG, then painted by Qt's SVG image plugin. Only
+// Windows metafiles (WMF): drawn by libwmf into SVG, then painted by Qt's SVG renderer. Only
 // Wmf.cpp sees libwmf: its headers define U8, U16 and U32 as macros.
 #include <QByteArray>
 #include <QImage>

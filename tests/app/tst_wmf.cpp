@@ -5,9 +5,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QPainter>
 #include <QSet>
-#include <QSvgRenderer>
 #include <QTest>
 #include <QtEndian>
 
@@ -107,11 +105,27 @@ QImage Teken(const QString& pad, QSize grootte = QSize(200, 200))
     return beeld;
 }
 
+bool LibwmfGeladen()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/libwmf"); // libwmf-0.2 and libwmflite-0.2
+}
+
 } // namespace
 
 class TstWmf : public QObject {
     Q_OBJECT
 private slots:
+    // Runs first: libwmf is not part of every start, only of the picture that needs it.
+    void libwmfKomtMetDeTekening()
+    {
+        QVERIFY(!LibwmfGeladen());
+        Omgeving o;
+        o.KopieerData(QStringLiteral("Beeld/hond.wmf"));
+        QVERIFY(!Teken(o.ProgrammaMap() + QStringLiteral("/Beeld/hond.wmf")).isNull());
+        QVERIFY(LibwmfGeladen());
+    }
+
     void onzeHondIsGetekend()
     {
         Omgeving o;
@@ -131,49 +145,6 @@ private slots:
         // A drawing, not an empty or a one-colour area: a good part is coloured, in many shades.
         QVERIFY2(gekleurd > beeld.width() * beeld.height() / 10, qPrintable(QString::number(gekleurd)));
         QVERIFY2(kleuren.size() > 20, qPrintable(QString::number(kleuren.size())));
-    }
-
-    // The picture comes from Qt's SVG image plugin; it must be what the SVG renderer itself draws
-    // when it stretches the drawing over a transparent picture, antialiased, at every size the
-    // farewell screen may ask for, also out of proportion.
-    void zoalsDeSvgTekenaar_data()
-    {
-        QTest::addColumn<QSize>("grootte");
-        QTest::newRow("scale 1") << QSize(377, 313);
-        QTest::newRow("scale 1.75") << QSize(660, 548);
-        QTest::newRow("scale 2") << QSize(754, 626);
-        QTest::newRow("wide") << QSize(500, 120);
-        QTest::newRow("tiny") << QSize(7, 5);
-    }
-    void zoalsDeSvgTekenaar()
-    {
-        QFETCH(QSize, grootte);
-        Omgeving o;
-        o.KopieerData(QStringLiteral("Beeld/hond.wmf"));
-        const QString pad = o.ProgrammaMap() + QStringLiteral("/Beeld/hond.wmf");
-        const QImage beeld = Teken(pad, grootte);
-        QVERIFY(!beeld.isNull());
-
-        QFile f(pad);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QSvgRenderer tekenaar(Wmf::NaarSvg(f.readAll()));
-        QVERIFY(tekenaar.isValid());
-        tekenaar.setAspectRatioMode(Qt::IgnoreAspectRatio);
-        QImage verwacht(grootte, QImage::Format_ARGB32_Premultiplied);
-        verwacht.fill(Qt::transparent);
-        QPainter p(&verwacht);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
-        tekenaar.render(&p, QRectF(QPointF(0, 0), QSizeF(grootte)));
-        p.end();
-
-        QCOMPARE(beeld.format(), verwacht.format());
-        QCOMPARE(beeld.size(), verwacht.size());
-        int anders = 0;
-        for (int y = 0; y < grootte.height(); ++y)
-            for (int x = 0; x < grootte.width(); ++x)
-                anders += beeld.pixel(x, y) != verwacht.pixel(x, y);
-        QCOMPARE(anders, 0);
     }
 
     void vlakIsDekkendBijDoorzichtigeAchtergrond()

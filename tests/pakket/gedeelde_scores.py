@@ -647,11 +647,11 @@ def speel(proef):
     for nummer, juist in enumerate(patroon, 1):
         anna.antwoord(juist, verwacht, laatste=nummer == len(patroon))
         controleer(verwacht, f"after anna's answer {nummer}")
-    geladen(gemapt(anna.prog.pid), PAKKETTEN, ("libsdl2-2.0-0", "libsdl2-mixer-2.0-0"))
-    # The farewell picture's metafile and SVG libraries are opened for that picture alone.
+    geladen(gemapt(anna.prog.pid), PAKKETTEN, ("libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libqt6svg6"))
+    # The farewell picture's metafile library is opened for that picture alone.
     bij_afscheid = set()
     anna.afsluiten(bij_afscheid=lambda: bij_afscheid.update(gemapt(anna.prog.pid)))
-    geladen(bij_afscheid, PAKKETTEN, ("libqt6svg6", "libwmf-0.2-7"))
+    geladen(bij_afscheid, PAKKETTEN, ("libwmf-0.2-7",))
     geluid(anna.prog.audio)
 
     # 2. bram alone, from anna's folder with her links: all right, 1 to 10.
