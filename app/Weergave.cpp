@@ -10,7 +10,6 @@
 #include <QPluginLoader>
 #include <QStringList>
 #include <QtGlobal>
-#include <algorithm>
 
 namespace Weergave {
 
@@ -44,20 +43,12 @@ QStringList PluginMappen()
 } // namespace
 
 // A plugin says in its metadata which platform names it serves; reading them loads no library.
-// Qt's own plugins are named after what they serve (libqxcb.so, libqwayland-generic.so), so those
-// are read first: the folder holds a dozen, and reading them all cost the start a few milliseconds.
-// The name only sets the order; what counts is the metadata, so a plugin named otherwise is found
-// as well.
 bool PluginInMappen(const QByteArray& platform, const QStringList& mappen)
 {
     const QString gezocht = QString::fromLatin1(platform).toLower();
-    const QString voorkeur = QStringLiteral("libq") + gezocht;
     for (const QString& map : mappen) {
         const QDir d(map);
-        QStringList bestanden = d.entryList({QStringLiteral("*.so")}, QDir::Files);
-        std::stable_partition(bestanden.begin(), bestanden.end(),
-                              [&voorkeur](const QString& b) { return b.startsWith(voorkeur, Qt::CaseInsensitive); });
-        for (const QString& bestand : bestanden) {
+        for (const QString& bestand : d.entryList({QStringLiteral("*.so")}, QDir::Files)) {
             const QJsonObject meta = QPluginLoader(d.filePath(bestand)).metaData().value(QStringLiteral("MetaData")).toObject();
             for (const QJsonValue& sleutel : meta.value(QStringLiteral("Keys")).toArray())
                 if (sleutel.toString().toLower() == gezocht)

@@ -93,7 +93,7 @@ private slots:
             QVERIFY(plugins.contains("wayland"));
     }
 
-    // The plugin folders are read by metadata; a file's name only decides what is read first.
+    // A platform plugin is known by its metadata, not by its file's name.
     // Each row lays out folders of copied plugins ("naam=plugin", "naam=" for a file that is no
     // plugin at all) and asks for one platform.
     void pluginInMappen_data()
