@@ -649,9 +649,9 @@ def speel(proef):
         controleer(verwacht, f"after anna's answer {nummer}")
     geladen(gemapt(anna.prog.pid), PAKKETTEN, ("libsdl2-2.0-0", "libsdl2-mixer-2.0-0", "libqt6svg6"))
     # The farewell picture's metafile library is opened for that picture alone.
-    bij_afscheid = set()
-    anna.afsluiten(bij_afscheid=lambda: bij_afscheid.update(gemapt(anna.prog.pid)))
-    geladen(bij_afscheid, PAKKETTEN, ("libwmf-0.2-7",))
+    paden_bij_afscheid = set()
+    anna.afsluiten(bij_afscheid=lambda: paden_bij_afscheid.update(gemapt(anna.prog.pid)))
+    geladen(paden_bij_afscheid, PAKKETTEN, ("libwmf-0.2-7",))
     geluid(anna.prog.audio)
 
     # 2. bram alone, from anna's folder with her links: all right, 1 to 10.
