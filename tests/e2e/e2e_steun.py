@@ -64,6 +64,28 @@ def midden(links, boven, breedte, hoogte):
     return tw(links) + tw(breedte) // 2, tw(boven) + tw(hoogte) // 2
 
 
+def alleen_van(pid, nummer):
+    """Whether the abstract socket of X display `nummer` is listened on by process `pid` alone, or
+    by nobody (then clients fall back to the socket file of the server that took the number)."""
+    eigen = set()
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            doel = os.readlink(f"/proc/{pid}/fd/{fd}")
+        except OSError:
+            continue
+        if doel.startswith("socket:["):
+            eigen.add(doel[8:-1])
+    naam = f"@/tmp/.X11-unix/X{nummer}"
+    with open("/proc/net/unix") as f:
+        next(f)
+        for regel in f:
+            delen = regel.split()
+            # Num RefCount Protocol Flags Type St Inode Path; the flag 00010000 marks a listener.
+            if len(delen) >= 8 and delen[7] == naam and delen[3] == "00010000" and delen[6] not in eigen:
+                return False
+    return True
+
+
 class Scherm:
     """A virtual display with openbox on it, 1280 x 1024 unless told. Every local user may draw on
     it."""
@@ -92,6 +114,11 @@ class Scherm:
         self.env = dict(os.environ, DISPLAY=self.display)
         self.env.pop("WAYLAND_DISPLAY", None)
         try:
+            # Another X server with the same number that is still going down (a run just before
+            # ours, or beside it) can keep the display's abstract socket, which clients try first:
+            # they would reach that server and lose it. Ours is the one to reach once no other
+            # process listens there.
+            wacht(f"the X server that had {self.display} before to go", lambda: alleen_van(xvfb.pid, nummer.decode().strip()), 15)
             if vensterbeheer:
                 self._start_openbox(map_)
         except BaseException:
