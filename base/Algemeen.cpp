@@ -1,5 +1,7 @@
 #include "base/Algemeen.h"
 
+#include "kern/TopTienKern.h"
+
 #include <QRegularExpression>
 #include <QStringDecoder>
 
@@ -7,9 +9,7 @@ QString SpelerNaam;
 
 bool IsGeldigeUtf8(const QByteArray& bytes)
 {
-    QStringDecoder dec(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString s = dec(bytes);
-    return !dec.hasError();
+    return TopTienKern::IsGeldigeUtf8(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }
 
 QString DecodeerWindows1252(const QByteArray& bytes)

@@ -24,11 +24,8 @@ inline constexpr int kHelpRegels = 3000;
 inline constexpr qsizetype kHelpRegelTekens = 1000;
 inline constexpr qsizetype kHelpBytes = 1024 * 1024;
 
-// The score file: ten records of a name, a score and a level. A name is what a player types at
-// start-up; the game stores at most this many characters of it, so a longer name in the file
-// was not written by the game.
-inline constexpr qsizetype kNaamTekens = 100;
-inline constexpr qsizetype kScoreBytes = 16 * 1024;
+// The score file's caps (the longest name, the largest file) are the score writer's, which alone
+// reads that file: kern/TopTienKern.h.
 
 // Pictures (JPEG, WMF) and sounds (WAV effects, MIDI tunes): our largest is about 350 KB.
 inline constexpr qsizetype kBeeldBytes = 16 * 1024 * 1024;

@@ -1,8 +1,8 @@
-// One cycle of the top 10 after a judged answer, as the game runs it on a real file: take the
-// lock, read, enter the score, write (on the disk before the rename: fdatasync included), read
-// back. `ronde` is the usual QBENCHMARK average; `mediaan` times 201 single cycles and reports
+// One cycle of the top 10 after a judged answer, as the score writer runs it on a real file: take
+// the lock, read, enter the score, write (on the disk before the rename: fdatasync included), read
+// back. (The game adds the start of the writer around it.) `ronde` is the usual QBENCHMARK average; `mediaan` times 201 single cycles and reports
 // their median (and the 10th and 90th percentiles on the side).
-#include "rules/Scorebestand.h"
+#include "kern/KernBestand.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -16,10 +16,7 @@ namespace {
 struct Bestand {
     QTemporaryDir map;
     QString pad = map.filePath(QStringLiteral("scores1.dat"));
-    QString namen[TopTien::kRijen + 1];
-    double scores[TopTien::kRijen + 1] = {};
-    double niveaus[TopTien::kRijen + 1] = {};
-    TopTien::Tabel tabel{namen, scores, niveaus};
+    TopTienKern::Tabel tabel{};
     double punten = 0;
 
     Bestand()
@@ -32,10 +29,8 @@ struct Bestand {
     // Every cycle enters a new best score, so every cycle moves all rows and writes them.
     bool Ronde()
     {
-        TopTien::Bestand bestand(pad);
-        return bestand.Open() && !TopTien::Laad(bestand, tabel) &&
-               TopTien::VoegIn(tabel, QStringLiteral("vriendje"), ++punten, 1) == 1 &&
-               !TopTien::Bewaar(bestand, tabel) && !TopTien::Laad(bestand, tabel);
+        TopTienKern::Bestand bestand(pad.toStdString());
+        return bestand.Open() && !TopTienKern::Ronde(bestand, {"vriendje", ++punten, 1}, tabel) && tabel[1].score == punten;
     }
 };
 
@@ -50,7 +45,7 @@ private slots:
         QBENCHMARK {
             QVERIFY(b.Ronde());
         }
-        QCOMPARE(b.scores[1], b.punten);
+        QCOMPARE(b.tabel[1].score, b.punten);
     }
 
     void mediaan()

@@ -13,12 +13,13 @@
 #include "rules/RandomBron.h"
 #include "rules/Schudden.h"
 #include "rules/Titel.h"
+#include "rules/TopTien.h"
 #include "rules/Woordenlijst.h"
 #include "rules/modRandomGetallen.h"
 #include "toolkit/GeluidSpelen.h"
 #include "toolkit/Opmaak.h"
 #include "toolkit/Toegang.h"
-#include "toolkit/TopTienOpslag.h"
+#include "topscores/TopTienOpslag.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -34,12 +35,6 @@ using namespace Opmaak;
 namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-// The top 10 as the screen holds it: three parallel arrays.
-TopTien::Tabel TabelVan(frmHutsel& f)
-{
-    return {f.TopNamen, f.TopScores, f.TopNiveaus};
-}
 
 // Back to front: pictures, labels, the strip and the lines first, then the buttons, text boxes,
 // the list and the frames, the music panel last so that it covers the settings panel.
@@ -555,21 +550,21 @@ void frmHutsel::SluitVerzoek()
     imgSluiten_Click();
 }
 
-// The score cycle after every judged answer: read the top 10, enter the running score, write the
-// table, read it back and show it in the scores list (TopTienOpslag keeps the table and decides
-// how long anything waits).
+// The score cycle after every judged answer: the writer reads the top 10, enters the running
+// score, writes the table and reads it back; the scores list shows the table as stored.
 void frmHutsel::BewaarScore()
 {
     const QString naam = SpelerNaam.isEmpty() ? kStandaardNaam : SpelerNaam;
     const QPointer<frmHutsel> zelf(this);
-    TopTienOpslag::Get().Ronde(naam, TopTien::LeidendGetal(lblScore->text()), Niveau,
-                               TopTien::NaarKern(TabelVan(*this)), [zelf, naam](const TopTienKern::Tabel& tabel) {
-                                   // The name as entered is the player's name from now on.
-                                   SpelerNaam = naam;
-                                   if (!zelf)
-                                       return;
-                                   TopTien::UitKern(tabel, TabelVan(*zelf));
-                                   // The first use loads the scores screen hidden.
-                                   frmScores1::Get().ToonRegels(TopTien::Regels(TabelVan(*zelf)));
-                               });
+    TopTienOpslag::Get().Bewaar(Toolkit::ProgrammaMap(), naam, Punten, Niveau, [zelf, naam](const TopTienUitkomst& uitkomst) {
+        if (!Toolkit::MeldTopTien(uitkomst))
+            return;
+        // The name as entered is the player's name from now on.
+        SpelerNaam = naam;
+        if (!zelf)
+            return;
+        TopTien::ZetInRijen(uitkomst.records, zelf->TopNamen, zelf->TopScores, zelf->TopNiveaus);
+        // The first use loads the scores screen hidden.
+        frmScores1::Get().ToonRegels(TopTien::Regels(zelf->TopNamen, zelf->TopScores, zelf->TopNiveaus));
+    });
 }

@@ -120,6 +120,6 @@ private:
     void optMuziek_Click(int index);
     void cmdMuziekKeuze_Click();
 
-    // After a judged answer: the running score offered to the top 10 (toolkit/TopTienOpslag).
+    // After a judged answer: the running score offered to the top 10 (topscores/TopTienOpslag).
     void BewaarScore();
 };

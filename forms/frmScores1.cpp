@@ -4,7 +4,7 @@
 #include "forms/frmEinde.h"
 #include "rules/TopTien.h"
 #include "toolkit/Opmaak.h"
-#include "toolkit/TopTienOpslag.h"
+#include "topscores/TopTienOpslag.h"
 
 #include <QListWidget>
 #include <QPointer>
@@ -100,12 +100,11 @@ void frmScores1::VulScorelijst()
 {
     lstScores->clear();
     const QPointer<frmScores1> zelf(this);
-    TopTienOpslag::Get().Lees(TopTien::NaarKern({TopNamen, TopScores, TopNiveaus}), [zelf](const TopTienKern::Tabel& tabel) {
-        if (!zelf)
+    TopTienOpslag::Get().Lees(Toolkit::ProgrammaMap(), [zelf](const TopTienUitkomst& uitkomst) {
+        if (!Toolkit::MeldTopTien(uitkomst) || !zelf)
             return;
-        const TopTien::Tabel eigen{zelf->TopNamen, zelf->TopScores, zelf->TopNiveaus};
-        TopTien::UitKern(tabel, eigen);
-        zelf->ToonRegels(TopTien::Regels(eigen));
+        TopTien::ZetInRijen(uitkomst.records, zelf->TopNamen, zelf->TopScores, zelf->TopNiveaus);
+        zelf->ToonRegels(TopTien::Regels(zelf->TopNamen, zelf->TopScores, zelf->TopNiveaus));
     });
 }
 

@@ -1,10 +1,13 @@
 #include "kern/KernBestand.h"
 
+#include <iconv.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <ctime>
 #include <fcntl.h>
+#include <iconv.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -96,7 +99,7 @@ long long NuMs()
 // Pauses between tries for a lock, short at first, until the deadline has passed.
 class Wachten {
 public:
-    Wachten(int ms, const Tussendoor& tussendoor) : eind_(NuMs() + ms), tussendoor_(tussendoor) {}
+    explicit Wachten(int ms) : eind_(NuMs() + ms) {}
     // False once the time is up; otherwise pauses a while first.
     bool Nog()
     {
@@ -104,12 +107,8 @@ public:
         if (rest <= 0)
             return false;
         const int ms = static_cast<int>(std::min<long long>(pauzeMs_, rest));
-        if (tussendoor_) {
-            tussendoor_(ms);
-        } else {
-            const timespec pauze{ms / 1000, (ms % 1000) * 1000000L};
-            ::nanosleep(&pauze, nullptr);
-        }
+        const timespec pauze{ms / 1000, (ms % 1000) * 1000000L};
+        ::nanosleep(&pauze, nullptr);
         pauzeMs_ = std::min(pauzeMs_ * 2, 50);
         return true;
     }
@@ -117,7 +116,6 @@ public:
 
 private:
     long long eind_;
-    const Tussendoor& tussendoor_;
     int pauzeMs_ = 2;
 };
 
@@ -248,7 +246,7 @@ Geopend OpenVeilig(const std::string& pad)
 
 } // namespace
 
-Bestand::Bestand(std::string pad, int wachtMs, Tussendoor tussendoor) : pad_(std::move(pad)), tussendoor_(std::move(tussendoor))
+Bestand::Bestand(std::string pad, int wachtMs) : pad_(std::move(pad))
 {
     OpenEnVergrendel(wachtMs);
 }
@@ -263,13 +261,15 @@ Bestand::~Bestand()
 
 bool Bestand::OpenEnVergrendel(int wachtMs)
 {
-    Wachten wachten(wachtMs, tussendoor_);
+    Wachten wachten(wachtMs);
     for (;;) {
         Geopend g = OpenVeilig(pad_);
         if (g.fd < 0) {
             fout_ = g.fout;
             return false;
         }
+        if (naOpenen)
+            naOpenen();
         const int e = ProbeerSlot(g.fd, g.schrijfbaar);
         if (e == 0) {
             // Another game may have renamed a new file over this one while we waited for it:
@@ -409,7 +409,7 @@ Fout Bestand::Vervang(const std::string& bytes, bool& begonnen)
     // the new file, which another game may have taken the instant it appeared.
     Sluit(fd_);
     fd_ = nieuw;
-    Wachten wachten(kWachtMs, tussendoor_);
+    Wachten wachten(kWachtMs);
     if (const int e = WachtOpSlot(fd_, true, wachten)) {
         fout_ = SlotFout(e);
         Sluit(fd_);
@@ -458,27 +458,60 @@ Fout Bestand::Overschrijf(const std::string& bytes)
     return {};
 }
 
-Fout Laad(Bestand& bestand, const Decodeer& decodeer, Gelezen& gelezen)
+std::string NaarUtf8(const std::string& bytes)
+{
+    if (IsGeldigeUtf8(bytes))
+        return bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
+    std::string uit;
+    // Without the converter every byte stands for itself, and the reader judges what that gives.
+    const iconv_t cd = ::iconv_open("UTF-8", "WINDOWS-1252");
+    const bool omzetter = cd != reinterpret_cast<iconv_t>(-1);
+    uit.resize(bytes.size() * 3 + 4);
+    char* in = const_cast<char*>(bytes.data());
+    std::size_t inOver = bytes.size();
+    char* out = uit.data();
+    std::size_t outOver = uit.size();
+    while (inOver > 0) {
+        if (omzetter) {
+            if (::iconv(cd, &in, &inOver, &out, &outOver) != static_cast<std::size_t>(-1))
+                break;
+            if (errno != EILSEQ && errno != EINVAL)
+                break;
+        }
+        const auto b = static_cast<unsigned char>(*in);
+        *out++ = static_cast<char>(0xC0 | (b >> 6));
+        *out++ = static_cast<char>(0x80 | (b & 0x3F));
+        outOver -= 2;
+        ++in;
+        --inOver;
+    }
+    if (omzetter)
+        ::iconv_close(cd);
+    uit.resize(uit.size() - outOver);
+    return uit;
+}
+
+Fout Laad(Bestand& bestand, Gelezen& gelezen)
 {
     std::string bytes;
     if (const Fout fout = bestand.Lees(bytes))
         return fout;
-    gelezen = LeesRecords(decodeer(bytes));
+    gelezen = LeesRecords(NaarUtf8(bytes));
     return gelezen.fout;
 }
 
-Fout Ronde(Bestand& bestand, const Decodeer& decodeer, const Record& nieuw, Tabel& tabel)
+Fout Ronde(Bestand& bestand, const Record& nieuw, Tabel& tabel)
 {
     if (!bestand.Open())
         return bestand.fout();
     Gelezen gelezen;
-    if (const Fout fout = Laad(bestand, decodeer, gelezen))
+    if (const Fout fout = Laad(bestand, gelezen))
         return fout;
     ZetInTabel(gelezen.records, tabel);
     VoegIn(tabel, nieuw);
     if (const Fout fout = bestand.Schrijf(Bestandsinhoud(tabel)))
         return fout;
-    if (const Fout fout = Laad(bestand, decodeer, gelezen))
+    if (const Fout fout = Laad(bestand, gelezen))
         return fout;
     ZetInTabel(gelezen.records, tabel);
     return {};

@@ -1,8 +1,8 @@
 #pragma once
 // The shared score file, reached, locked, read and written so that the players of one computer
 // cannot hurt each other through it, and so that a crash, a full disk or a second player never
-// costs a score. Plain POSIX beneath it: the game (program-folder layout) and the set-group-id
-// score writer use this one implementation.
+// costs a score. Plain POSIX beneath it; only the score writer (hutsel-scores) opens the file,
+// in every layout.
 //
 // - Reached: the last step of the path is opened without following a symbolic link, unless the
 //   link belongs to root (the package puts one there) or to the player who runs the program (who
@@ -18,7 +18,6 @@
 //   bytes as they were and nothing beside them.
 #include "kern/TopTienKern.h"
 
-#include <functional>
 #include <string>
 
 namespace TopTienKern {
@@ -27,10 +26,6 @@ namespace TopTienKern {
 // lets go of the lock of a process that ends in any way, so only a stopped or hanging game makes
 // another wait this long; then this save is skipped rather than keep the player waiting.
 inline constexpr int kWachtMs = 2000;
-
-// Runs between two tries for a busy lock, in place of plain sleeping: the game keeps its window
-// painting there. It is given the longest pause it may take, in milliseconds.
-using Tussendoor = std::function<void(int ms)>;
 
 class Bestand {
 public:
@@ -41,7 +36,11 @@ public:
     };
 
     // Opens and locks the file at `pad`, waiting at most `wachtMs` for another's lock.
-    explicit Bestand(std::string pad, int wachtMs = kWachtMs, Tussendoor tussendoor = {});
+    explicit Bestand(std::string pad, int wachtMs = kWachtMs);
+
+    // Seam for tests: runs after each opening of the file, before its lock is tried, so that a
+    // test can let another game replace the file at exactly that moment. Never set outside tests.
+    inline static void (*naOpenen)() = nullptr;
     ~Bestand();
     Bestand(const Bestand&) = delete;
     Bestand& operator=(const Bestand&) = delete;
@@ -62,7 +61,6 @@ private:
     Fout Overschrijf(const std::string& bytes);
 
     std::string pad_;
-    Tussendoor tussendoor_;
     int fd_ = -1;
     int map_ = -1;     // the folder that holds the file
     std::string naam_; // the file's name in that folder, after any links
@@ -71,18 +69,20 @@ private:
 };
 
 // Turns the bytes of a score file into UTF-8 text: they are UTF-8 (a byte order mark dropped), or
-// Windows-1252 when they are not valid UTF-8. The game decodes with Qt instead; the writer hands
-// in its own decoder, on the C library.
-using Decodeer = std::function<std::string(const std::string& bytes)>;
+// Windows-1252 when they are not valid UTF-8, through the C library's own converter (which a
+// set-group-id program loads only from the system's folder). The five codes that Windows-1252
+// leaves unassigned stand for themselves, as control characters, which the reader then refuses
+// like any other.
+std::string NaarUtf8(const std::string& bytes);
 
 // The records of the open file.
-Fout Laad(Bestand& bestand, const Decodeer& decodeer, Gelezen& gelezen);
+Fout Laad(Bestand& bestand, Gelezen& gelezen);
 
 // The one score cycle after a judged answer, under one lock from the first read to the last:
 // read the table, enter the record, write the table, read it back. `tabel` keeps the rows the file
 // does not reach, and holds the table as stored afterwards (after a failed save: as read, with
 // `nieuw` entered but not stored).
 // `nieuw` is entered as it comes: the caller has made its name what the game stores.
-Fout Ronde(Bestand& bestand, const Decodeer& decodeer, const Record& nieuw, Tabel& tabel);
+Fout Ronde(Bestand& bestand, const Record& nieuw, Tabel& tabel);
 
 } // namespace TopTienKern

@@ -199,6 +199,24 @@ bool operator==(const Fout& x, const Fout& y)
     return x.soort == y.soort && x.a == y.a && x.b == y.b;
 }
 
+Uitgang UitgangVan(const Fout& fout)
+{
+    if (fout.DoorLezer())
+        return Uitgang::BestandGeweigerd;
+    switch (fout.soort) {
+    case Fout::Soort::Geen:
+        return Uitgang::Gedaan;
+    case Fout::Soort::Bezet:
+        return Uitgang::Bezet;
+    case Fout::Soort::Verzoek:
+        return Uitgang::VerzoekGeweigerd;
+    case Fout::Soort::Systeem:
+        return fout.b == Fout::Schrijven ? Uitgang::BewarenMislukt : Uitgang::NietOpen;
+    default:
+        return Uitgang::NietOpen;
+    }
+}
+
 namespace {
 
 constexpr const char* kHandelingen[] = {"openen", "lezen", "schrijven", "slot"};

@@ -69,6 +69,19 @@ struct Fout {
 };
 bool operator==(const Fout& x, const Fout& y);
 
+// The score writer's exit statuses, which the game reads back. On any status but Gedaan the
+// writer's standard error holds the failure's Regel().
+enum class Uitgang : int {
+    Gedaan = 0,
+    VerzoekGeweigerd = 2, // a field the game cannot produce, an unknown verb, too long an input
+    Bezet = 3,            // another game held the lock for kWachtMs
+    BestandGeweigerd = 4, // the reader refuses the file: broken, not text, too large, no file
+    BewarenMislukt = 5,   // the save failed; the old bytes are kept
+    NietOpen = 6,         // the file cannot be opened or read
+};
+// The status the writer ends with for a failure.
+Uitgang UitgangVan(const Fout& fout);
+
 // A code point as "U+XXXX" (at least four hexadecimal digits, capitals).
 std::string CodeTekst(char32_t c);
 

@@ -2,14 +2,10 @@
 
 #include "base/Algemeen.h"
 #include "base/DataBestand.h"
-#include "base/Grenzen.h"
 
 #include <sys/stat.h>
 
 namespace TopTien {
-
-static_assert(Grenzen::kNaamTekens == static_cast<qsizetype>(TopTienKern::kNaamTekens));
-static_assert(Grenzen::kScoreBytes == static_cast<qsizetype>(TopTienKern::kScoreBytes));
 
 namespace {
 
@@ -42,7 +38,7 @@ QString Woorden(const TopTienKern::Fout& f)
     case S::Naam:
         return QStringLiteral("score %1 heeft een naam van meer dan %2 tekens, en zo lang is geen naam die het spel bewaart")
             .arg(f.a)
-            .arg(Grenzen::kNaamTekens);
+            .arg(TopTienKern::kNaamTekens);
     case S::Getal:
         return QStringLiteral("score %1 heeft een getal dat te groot is").arg(f.a);
     case S::TeGroot:
@@ -76,34 +72,6 @@ QString Woorden(const TopTienKern::Fout& f)
     return {};
 }
 
-Gelezen LeesRecords(QStringView tekst)
-{
-    const TopTienKern::Gelezen k = TopTienKern::LeesRecords(Std(tekst));
-    Gelezen g;
-    g.kern = k.fout;
-    g.reden = Woorden(k.fout);
-    if (!g.ok())
-        return g;
-    for (const TopTienKern::Record& r : k.records)
-        g.records.append({Q(r.naam), r.score, r.niveau});
-    return g;
-}
-
-std::string Utf8Tekst(const std::string& bytes)
-{
-    return Std(DecodeerTekst(QByteArray::fromStdString(bytes)));
-}
-
-Gelezen LeesBestandsinhoud(const QByteArray& bytes)
-{
-    return LeesRecords(DecodeerTekst(bytes));
-}
-
-double LeidendGetal(QStringView tekst)
-{
-    return TopTienKern::LeidendGetal(Std(tekst));
-}
-
 QString GetalTekst(double waarde)
 {
     return Q(TopTienKern::GetalTekst(waarde));
@@ -112,16 +80,6 @@ QString GetalTekst(double waarde)
 QString OpslagNaam(const QString& naam)
 {
     return Q(TopTienKern::OpslagNaam(Std(naam)));
-}
-
-QByteArray RecordBytes(const QString& naam, double score, double niveau)
-{
-    return QByteArray::fromStdString(TopTienKern::RecordBytes({Std(naam), score, niveau}));
-}
-
-QByteArray Bestandsinhoud(const Tabel& t)
-{
-    return QByteArray::fromStdString(TopTienKern::Bestandsinhoud(NaarKern(t)));
 }
 
 QString Regel(int rij, const QString& naam, double score, double niveau)
@@ -134,49 +92,24 @@ QString Regel(int rij, const QString& naam, double score, double niveau)
     return regel + QStringLiteral("  ") + GetalTekst(score) + QStringLiteral("    ") + GetalTekst(niveau);
 }
 
-QStringList Regels(const Tabel& t)
+QStringList Regels(const Namen& namen, const Getallen& scores, const Getallen& niveaus)
 {
     QStringList regels;
     for (int rij = 1; rij <= kRijen; ++rij)
-        regels << Regel(rij, t.namen[rij], t.scores[rij], t.niveaus[rij]);
+        regels << Regel(rij, namen[rij], scores[rij], niveaus[rij]);
     return regels;
 }
 
-TopTienKern::Tabel NaarKern(const Tabel& t)
+void ZetInRijen(const std::vector<TopTienKern::Record>& records, Namen& namen, Getallen& scores, Getallen& niveaus)
 {
-    TopTienKern::Tabel k;
-    for (int rij = 0; rij <= kRijen; ++rij)
-        k[rij] = {Std(t.namen[rij]), t.scores[rij], t.niveaus[rij]};
-    return k;
-}
-
-void UitKern(const TopTienKern::Tabel& k, const Tabel& t)
-{
-    for (int rij = 1; rij <= kRijen; ++rij) {
-        t.namen[rij] = Q(k[rij].naam);
-        t.scores[rij] = k[rij].score;
-        t.niveaus[rij] = k[rij].niveau;
+    int rij = 0;
+    for (const TopTienKern::Record& r : records) {
+        if (++rij > kRijen)
+            break;
+        namen[rij] = Q(r.naam);
+        scores[rij] = r.score;
+        niveaus[rij] = r.niveau;
     }
-}
-
-int VoegIn(const Tabel& t, const QString& naam, double score, double niveau)
-{
-    TopTienKern::Tabel k = NaarKern(t);
-    const int rij = TopTienKern::VoegIn(k, {Std(naam), score, niveau});
-    if (rij)
-        UitKern(k, t);
-    return rij;
-}
-
-Fout ZetInTabel(const QString& pad, const QByteArray& bytes, const Tabel& t)
-{
-    const TopTienKern::Gelezen g = TopTienKern::LeesRecords(Utf8Tekst(bytes.toStdString()));
-    if (g.fout)
-        return {pad, Woorden(g.fout), g.fout};
-    TopTienKern::Tabel k = NaarKern(t);
-    TopTienKern::ZetInTabel(g.records, k);
-    UitKern(k, t);
-    return {};
 }
 
 } // namespace TopTien

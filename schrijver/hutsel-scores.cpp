@@ -12,20 +12,17 @@
 //                              prints the ten records as stored, also when the score did not enter
 //   hutsel-scores controleer   reads the file: 0 when the reader accepts it, 4 when not
 //
-// The file is fixed when the program is built (HUTSEL_GEDEELDE_SCORES); nothing the caller says
-// can point it elsewhere. The test build alone (HUTSEL_SCORES_PAD_UIT_ARGUMENT) takes the path as
-// its first argument, before the verb; it is never installed.
+// Built for the package (HUTSEL_GEDEELDE_SCORES), the file is fixed when the program is built and
+// nothing the caller says can point it elsewhere; the package makes that build set-group-id. Built
+// for a program folder (the build's Hutsel/, cmake --install, a copied folder), it runs with the
+// player's own rights alone and takes the file's path as its first argument, before the verb: the
+// game gives it the folder's own Data/scores1.dat. That build is never given a group.
 //
-// Exit status: 0 done; 2 request refused (a field the game cannot produce, an unknown verb, too
-// long an input); 3 busy (another game held the lock for about 2 s); 4 the reader refuses the
-// file (broken, not text, too large, not a regular file); 5 the save failed (the old bytes are
-// kept); 6 the file cannot be opened or read (missing, no right). On any other status than 0,
-// stderr holds one line that says why in terms a program reads: "verzoek=naam", "bezet",
-// "stuurteken teken=3 code=U+0001", "onvolledig score=2", "naam score=4", "getal score=1",
-// "groot bytes=16384", "soort=map", "soort=anders modus=4096" (the S_IFMT bits of the file's
-// mode, here a pipe), "koppeling=vreemd",
-// "koppeling=keten lengte=8", "vervangen", "errno=28 bij=schrijven" (bij: openen, lezen,
-// schrijven, slot). The game puts that into words for the player.
+// Exit status: TopTienKern::Uitgang (0 done, 2 request refused, 3 busy, 4 the reader refuses the
+// file, 5 the save failed with the old bytes kept, 6 the file cannot be opened or read). On any
+// other status than 0, stderr holds one line that says why in terms a program reads
+// (TopTienKern::Fout::Regel: "verzoek=naam", "bezet", "stuurteken teken=3 code=U+0001",
+// "errno=28 bij=schrijven", ...). The game puts that into words for the player.
 //
 // It runs with a group that the player does not have, so it trusts nothing it inherits: it
 // closes every handle but the three standard ones, clears the environment before anything could
@@ -39,26 +36,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <iconv.h>
 #include <string>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#ifndef HUTSEL_GEDEELDE_SCORES
-#define HUTSEL_GEDEELDE_SCORES "/var/games/hutsel/scores1.dat"
-#endif
-
 namespace {
 
 using namespace TopTienKern;
-
-constexpr int kGedaan = 0;
-constexpr int kVerzoekGeweigerd = 2;
-constexpr int kBezet = 3;
-constexpr int kBestandGeweigerd = 4;
-constexpr int kBewarenMislukt = 5;
-constexpr int kNietOpen = 6;
 
 // A request is a name of at most 100 characters of at most 4 bytes, two short numbers and
 // three line ends.
@@ -76,63 +61,10 @@ void Schrijf(int fd, std::string_view s)
     }
 }
 
-int Stop(int status, const Fout& fout)
+int Stop(const Fout& fout)
 {
     Schrijf(2, fout.Regel() + '\n');
-    return status;
-}
-
-int StatusVan(const Fout& fout)
-{
-    if (fout.DoorLezer())
-        return kBestandGeweigerd;
-    switch (fout.soort) {
-    case Fout::Soort::Bezet:
-        return kBezet;
-    case Fout::Soort::Verzoek:
-        return kVerzoekGeweigerd;
-    case Fout::Soort::Systeem:
-        return fout.b == Fout::Schrijven ? kBewarenMislukt : kNietOpen;
-    default:
-        return kNietOpen;
-    }
-}
-
-// UTF-8 as it is, without a byte order mark; otherwise Windows-1252 through the C library's own
-// converter, which a set-group-id program loads only from the system's folder. The five codes
-// that Windows-1252 leaves unassigned stand for themselves, as control characters, which the
-// reader then refuses like any other.
-std::string Decodeer(const std::string& bytes)
-{
-    if (IsGeldigeUtf8(bytes))
-        return bytes.starts_with("\xEF\xBB\xBF") ? bytes.substr(3) : bytes;
-    std::string uit;
-    // Without the converter every byte stands for itself, and the reader judges what that gives.
-    const iconv_t cd = ::iconv_open("UTF-8", "WINDOWS-1252");
-    const bool omzetter = cd != reinterpret_cast<iconv_t>(-1);
-    uit.resize(bytes.size() * 3 + 4);
-    char* in = const_cast<char*>(bytes.data());
-    std::size_t inOver = bytes.size();
-    char* out = uit.data();
-    std::size_t outOver = uit.size();
-    while (inOver > 0) {
-        if (omzetter) {
-            if (::iconv(cd, &in, &inOver, &out, &outOver) != static_cast<std::size_t>(-1))
-                break;
-            if (errno != EILSEQ && errno != EINVAL)
-                break;
-        }
-        const auto b = static_cast<unsigned char>(*in);
-        *out++ = static_cast<char>(0xC0 | (b >> 6));
-        *out++ = static_cast<char>(0x80 | (b & 0x3F));
-        outOver -= 2;
-        ++in;
-        --inOver;
-    }
-    if (omzetter)
-        ::iconv_close(cd);
-    uit.resize(uit.size() - outOver);
-    return uit;
+    return static_cast<int>(UitgangVan(fout));
 }
 
 int Druk(const Tabel& tabel, int rijen)
@@ -141,19 +73,19 @@ int Druk(const Tabel& tabel, int rijen)
     for (int rij = 1; rij <= rijen; ++rij)
         uit += RecordBytes(tabel[rij]);
     Schrijf(1, uit);
-    return kGedaan;
+    return static_cast<int>(Uitgang::Gedaan);
 }
 
 int Lees(const std::string& pad, bool controleer)
 {
     Bestand bestand(pad);
     if (!bestand.Open())
-        return Stop(StatusVan(bestand.fout()), bestand.fout());
+        return Stop(bestand.fout());
     Gelezen gelezen;
-    if (const Fout fout = Laad(bestand, Decodeer, gelezen))
-        return Stop(StatusVan(fout), fout);
+    if (const Fout fout = Laad(bestand, gelezen))
+        return Stop(fout);
     if (controleer)
-        return kGedaan;
+        return static_cast<int>(Uitgang::Gedaan);
     Tabel tabel{};
     ZetInTabel(gelezen.records, tabel);
     return Druk(tabel, static_cast<int>(gelezen.records.size()));
@@ -185,19 +117,19 @@ int Bewaar(const std::string& pad)
         n += static_cast<std::size_t>(r);
     }
     if (n > kVerzoekBytes)
-        return Stop(kVerzoekGeweigerd, {Fout::Soort::Verzoek, Fout::VerzoekLengte});
+        return Stop({Fout::Soort::Verzoek, Fout::VerzoekLengte});
     verzoek.resize(n);
     std::string_view velden[3];
     if (!Ontleed(verzoek, velden))
-        return Stop(kVerzoekGeweigerd, {Fout::Soort::Verzoek, Fout::VerzoekLengte});
+        return Stop({Fout::Soort::Verzoek, Fout::VerzoekLengte});
     if (const Fout fout = ControleerVerzoek(velden[0], velden[1], velden[2]))
-        return Stop(kVerzoekGeweigerd, fout);
+        return Stop(fout);
 
     const Record nieuw{std::string(velden[0]), LeidendGetal(velden[1]), LeidendGetal(velden[2])};
     Bestand bestand(pad);
     Tabel tabel{};
-    if (const Fout fout = Ronde(bestand, Decodeer, nieuw, tabel))
-        return Stop(StatusVan(fout), fout);
+    if (const Fout fout = Ronde(bestand, nieuw, tabel))
+        return Stop(fout);
     return Druk(tabel, kRijen);
 }
 
@@ -208,7 +140,7 @@ void MaakSchoon()
     ::close_range(3, ~0U, 0);
     for (int fd = 0; fd <= 2; ++fd)
         if (::fcntl(fd, F_GETFD) < 0 && ::open("/dev/null", O_RDWR) != fd)
-            std::_Exit(kNietOpen);
+            std::_Exit(static_cast<int>(Uitgang::NietOpen));
     ::clearenv();
     ::umask(007);
     // A caller that goes away while the records are printed must not end a save half-way: the
@@ -224,14 +156,14 @@ void MaakSchoon()
 int main(int argc, char** argv)
 {
     MaakSchoon();
-#ifdef HUTSEL_SCORES_PAD_UIT_ARGUMENT
+#ifdef HUTSEL_GEDEELDE_SCORES
+    const std::string pad = HUTSEL_GEDEELDE_SCORES;
+#else
     if (argc < 2)
-        return Stop(kVerzoekGeweigerd, {Fout::Soort::Verzoek, Fout::VerzoekWerkwoord});
+        return Stop({Fout::Soort::Verzoek, Fout::VerzoekWerkwoord});
     const std::string pad = argv[1];
     --argc;
     ++argv;
-#else
-    const std::string pad = HUTSEL_GEDEELDE_SCORES;
 #endif
     const std::string_view werkwoord = argc == 2 ? argv[1] : "";
     if (werkwoord == "lees")
@@ -240,5 +172,5 @@ int main(int argc, char** argv)
         return Lees(pad, true);
     if (werkwoord == "bewaar")
         return Bewaar(pad);
-    return Stop(kVerzoekGeweigerd, {Fout::Soort::Verzoek, Fout::VerzoekWerkwoord});
+    return Stop({Fout::Soort::Verzoek, Fout::VerzoekWerkwoord});
 }

@@ -1,5 +1,7 @@
 #include "KernSteun.h"
 
+#include "kern/KernBestand.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -91,4 +93,17 @@ qint64 GelezenDoorProces()
         if (regel.startsWith("rchar:"))
             return regel.mid(6).trimmed().toLongLong();
     qFatal("no rchar in /proc/self/io");
+}
+
+TopTienKern::Gelezen LeesScores(const QByteArray& bytes)
+{
+    return TopTienKern::LeesRecords(TopTienKern::NaarUtf8(bytes.toStdString()));
+}
+
+QByteArray RecordBytes(const std::vector<TopTienKern::Record>& records)
+{
+    QByteArray uit;
+    for (const TopTienKern::Record& r : records)
+        uit += QByteArray::fromStdString(TopTienKern::RecordBytes(r));
+    return uit;
 }

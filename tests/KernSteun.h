@@ -1,12 +1,14 @@
 #pragma once
 // What the suites of the rules share, with Qt Core alone: scripted random values, strange files
 // made in place of a data file, and what this process has read.
+#include "kern/TopTienKern.h"
 #include "rules/RandomBron.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringView>
+#include <vector>
 
 // Hands out the scripted values in order, then `daarna` for ever.
 class VasteRandom final : public RandomBron {
@@ -42,3 +44,8 @@ QByteArray GeleverdBestand(const QString& relatief);
 // Bytes this process has read from files so far (rchar of /proc/self/io): what a reader really
 // took, whatever it keeps afterwards.
 qint64 GelezenDoorProces();
+
+// The records of a score file's bytes, as the score writer reads them.
+TopTienKern::Gelezen LeesScores(const QByteArray& bytes);
+// Records as the score writer prints them and a file holds them.
+QByteArray RecordBytes(const std::vector<TopTienKern::Record>& records);

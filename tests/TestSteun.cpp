@@ -1,6 +1,7 @@
 #include "TestSteun.h"
 
 #include "forms/Toeval.h"
+#include "topscores/TopTienOpslag.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -70,10 +71,18 @@ Omgeving::Omgeving()
     s.link = [this](const QUrl& url) { links << url; };
     Toolkit::ZetSeams(s);
     Toeval::ZetBron(&random);
+    // The program folder's own top 10, through the writer a program folder holds.
+    const QString scores = p.filePath(QStringLiteral("Data/scores1.dat"));
+    TopTienOpslag::schrijver = TopTienOpslag::Schrijver{QStringLiteral(SCHRIJVER), {scores}, scores, false};
+    TopTienOpslag::Get().BeginOpnieuw();
 }
 
 Omgeving::~Omgeving()
 {
+    // A writer still at work reports to this test's seams, not to the next test's.
+    if (!QTest::qWaitFor([] { return !TopTienOpslag::Get().Bezig(); }, 30000))
+        qFatal("a score writer of this test never ended");
+    TopTienOpslag::schrijver.reset();
     Scherm::OntlaadAlles();
     RuimOp();
     QDir::setCurrent(vorigeMap_);

@@ -4,6 +4,7 @@
 #include "base/DataBestand.h"
 #include "base/Grenzen.h"
 #include "toolkit/Toegang.h"
+#include "topscores/TopTienOpslag.h"
 #include "toolkit/Vensterbeheer.h"
 
 #include <QApplication>
@@ -204,6 +205,27 @@ void DataFout(const QString& bestand, const QString& reden)
                crlf + reden + QStringLiteral(".") + crlf + crlf + kProgrammaTitel + QStringLiteral(" stopt nu."),
            kProgrammaTitel, Icoon::Fout);
     BeeindigProgramma(1);
+}
+
+bool MeldTopTien(const TopTienUitkomst& uitkomst)
+{
+    using Soort = TopTienUitkomst::Soort;
+    switch (uitkomst.soort) {
+    case Soort::Gedaan:
+        return true;
+    case Soort::Bezet:
+        MsgBox(uitkomst.tekst, kProgrammaTitel, Icoon::Informatie);
+        break;
+    case Soort::Gemeld:
+        MsgBox(uitkomst.tekst, kProgrammaTitel, Icoon::Uitroep);
+        break;
+    case Soort::Stil:
+        break;
+    case Soort::DataFout:
+        DataFout(uitkomst.pad, uitkomst.reden);
+        break;
+    }
+    return false;
 }
 
 namespace {

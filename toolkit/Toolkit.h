@@ -13,6 +13,8 @@
 #include <QWidget>
 #include <functional>
 
+struct TopTienUitkomst;
+
 
 namespace Toolkit {
 
@@ -43,6 +45,11 @@ QString InputBox(const QString& prompt, const QString& titel);
 // Reports a missing or broken data file in a message box naming it, then ends the program.
 // The caller must return right after: under test the program does not end.
 void DataFout(const QString& bestand, const QString& reden);
+
+// Shows what came of a read or save of the top 10 that the player must hear of: a busy file
+// calmly, a shared file that cannot be used once a game, a program folder's file that cannot be
+// used as any broken data file. True when the records came.
+bool MeldTopTien(const TopTienUitkomst& uitkomst);
 
 // One of our own pictures built into the program (":/beeld/NAAM.png"); on a scaled screen its
 // redrawing at twice the size (NAAM@2x.png), so that it stays sharp.

@@ -1,6 +1,7 @@
 // The end of a run: the quit question, the scores screen on the way out, and the farewell
 // screen that ends the program.
 #include "TestSteun.h"
+#include "topscores/TopTienOpslag.h"
 #include "base/Algemeen.h"
 #include "forms/frmEinde.h"
 #include "forms/frmHelp.h"
@@ -121,7 +122,8 @@ private slots:
         frmHutsel::Get().Toon();
         Afsluiten(o, Toolkit::Antwoord::Ja);
         QVERIFY(frmScores1::IsGeladen() && frmScores1::Get().isVisible());
-        QCOMPARE(frmScores1::Get().lstScores->count(), 10);
+        // The list comes from the score writer.
+        QTRY_COMPARE_WITH_TIMEOUT(frmScores1::Get().lstScores->count(), 10, 30000);
         QVERIFY(!frmHutsel::IsGeladen());
         QVERIFY(!frmEinde::IsGeladen());
 
@@ -223,6 +225,7 @@ private slots:
         QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
         f.txtAntwoord->setText(f.txtWoord);
         QTest::mouseClick(f.cmdControleer, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!TopTienOpslag::Get().Bezig(), 30000);
         QFile scores(o.ProgrammaMap() + QStringLiteral("/Data/scores1.dat"));
         QVERIFY(scores.open(QIODevice::ReadOnly));
         QVERIFY(scores.readLine().startsWith("\"vriendje\",1,1"));

@@ -1,11 +1,15 @@
-// libFuzzer target for the reader of the score file. Besides not crashing, hanging or leaking on
-// any bytes, what it reads must survive the way back: written out and read again it gives the
-// same rows, and the written file is exactly ten well-formed records.
+// libFuzzer target for the reader of the score file, as the score writer reads it. Besides not
+// crashing, hanging or leaking on any bytes, what it reads must survive the way back: written out
+// and read again it gives the same rows, and the written file is exactly ten well-formed records;
+// every row makes a line of the scores list.
+#include "kern/KernBestand.h"
+#include "kern/TopTienKern.h"
 #include "rules/TopTien.h"
 
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -19,37 +23,35 @@ void Eis(bool voorwaarde)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const TopTien::Gelezen gelezen = TopTien::LeesBestandsinhoud(bytes);
-    TopTien::LeidendGetal(QString::fromLatin1(bytes));
-    if (!gelezen.ok())
+    using namespace TopTienKern;
+    const std::string bytes(reinterpret_cast<const char*>(data), size);
+    const Gelezen gelezen = LeesRecords(NaarUtf8(bytes));
+    LeidendGetal(bytes);
+    if (gelezen.fout)
         return 0;
-    Eis(gelezen.records.size() <= TopTien::kRijen);
+    Eis(gelezen.records.size() <= static_cast<std::size_t>(kRijen));
 
-    QString namen[TopTien::kRijen + 1];
-    double scores[TopTien::kRijen + 1] = {};
-    double niveaus[TopTien::kRijen + 1] = {};
-    const TopTien::Tabel tabel{namen, scores, niveaus};
-    for (qsizetype i = 0; i < gelezen.records.size(); ++i) {
-        const TopTien::Record& r = gelezen.records[i];
+    Tabel tabel{};
+    ZetInTabel(gelezen.records, tabel);
+    for (int rij = 1; rij <= kRijen; ++rij) {
+        const Record& r = tabel[rij];
         Eis(std::isfinite(r.score) && std::isfinite(r.niveau));
-        namen[i + 1] = r.naam;
-        scores[i + 1] = r.score;
-        niveaus[i + 1] = r.niveau;
+        Eis(TopTien::Regel(rij, QString::fromStdString(r.naam), r.score, r.niveau).startsWith(QString::number(rij) + u'.'));
     }
-    for (int rij = 1; rij <= TopTien::kRijen; ++rij)
-        Eis(TopTien::Regel(rij, namen[rij], scores[rij], niveaus[rij]).startsWith(QString::number(rij) + u'.'));
-    TopTien::VoegIn(tabel, QStringLiteral("vriendje"), scores[TopTien::kRijen] + 1, 1);
+    VoegIn(tabel, {"vriendje", tabel[kRijen].score + 1, 1});
 
-    const QByteArray geschreven = TopTien::Bestandsinhoud(tabel);
-    Eis(geschreven.count("\r\n") == TopTien::kRijen && geschreven.endsWith("\r\n"));
-    const TopTien::Gelezen terug = TopTien::LeesBestandsinhoud(geschreven);
-    Eis(terug.ok() && terug.records.size() == TopTien::kRijen);
-    for (int rij = 1; rij <= TopTien::kRijen; ++rij) {
-        const TopTien::Record& r = terug.records[rij - 1];
-        Eis(r.naam == TopTien::OpslagNaam(namen[rij]));
-        Eis(TopTien::GetalTekst(r.score) == TopTien::GetalTekst(scores[rij]));
-        Eis(TopTien::GetalTekst(r.niveau) == TopTien::GetalTekst(niveaus[rij]));
+    const std::string geschreven = Bestandsinhoud(tabel);
+    std::size_t regels = 0;
+    for (std::size_t i = geschreven.find("\r\n"); i != std::string::npos; i = geschreven.find("\r\n", i + 2))
+        ++regels;
+    Eis(regels == static_cast<std::size_t>(kRijen) && geschreven.ends_with("\r\n"));
+    const Gelezen terug = LeesRecords(NaarUtf8(geschreven));
+    Eis(!terug.fout && terug.records.size() == static_cast<std::size_t>(kRijen));
+    for (int rij = 1; rij <= kRijen; ++rij) {
+        const Record& r = terug.records[static_cast<std::size_t>(rij - 1)];
+        Eis(r.naam == OpslagNaam(tabel[rij].naam));
+        Eis(GetalTekst(r.score) == GetalTekst(tabel[rij].score));
+        Eis(GetalTekst(r.niveau) == GetalTekst(tabel[rij].niveau));
     }
     return 0;
 }

@@ -22,11 +22,11 @@ esac
 
 CXX=${CXX_FUZZ:-clang++}
 BIN="$BOUW/fuzz_scores"
-BRONNEN="$HIER/fuzz_scores.cpp $BRON/rules/TopTien.cpp $BRON/kern/TopTienKern.cpp $BRON/base/Algemeen.cpp $BRON/base/DataBestand.cpp"
+BRONNEN="$HIER/fuzz_scores.cpp $BRON/rules/TopTien.cpp $BRON/kern/TopTienKern.cpp $BRON/kern/KernBestand.cpp $BRON/base/Algemeen.cpp $BRON/base/DataBestand.cpp"
 mkdir -p "$BOUW"
 
 # Rebuild when any source is newer than the binary.
-if [ ! -x "$BIN" ] || [ -n "$(find $BRONNEN "$BRON/rules/TopTien.h" "$BRON/kern/TopTienKern.h" "$BRON/base/Algemeen.h" "$0" -newer "$BIN" 2>/dev/null)" ]; then
+if [ ! -x "$BIN" ] || [ -n "$(find $BRONNEN "$BRON/rules/TopTien.h" "$BRON/kern/TopTienKern.h" "$BRON/kern/KernBestand.h" "$BRON/base/Algemeen.h" "$0" -newer "$BIN" 2>/dev/null)" ]; then
     # shellcheck disable=SC2046,SC2086
     "$CXX" -std=c++20 -g -O1 -fPIC \
         -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all \

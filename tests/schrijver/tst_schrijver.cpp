@@ -1,7 +1,8 @@
-// The score writer as the game runs it: what it refuses, that it judges a file as the game's own
+// The score writer as the game runs it: what it refuses, that it judges a file as the core's
 // reader does, and that it keeps the file whole when it is busy, killed, short of room or in a
 // shared folder with the sticky bit.
-#include "rules/Scorebestand.h"
+#include "KernSteun.h"
+#include "kern/KernBestand.h"
 #include "rules/TopTien.h"
 
 #include <QDir>
@@ -141,9 +142,9 @@ private slots:
         if (reden.isEmpty()) {
             QVERIFY2(u.status == 0, u.fout.constData());
             QCOMPARE(u.uit, LeesBytes(pad));
-            const TopTien::Gelezen g = TopTien::LeesBestandsinhoud(u.uit);
-            QVERIFY(g.ok());
-            QCOMPARE(g.records.size(), 10);
+            const TopTienKern::Gelezen g = LeesScores(u.uit);
+            QVERIFY(!g.fout);
+            QCOMPARE(g.records.size(), 10u);
         } else {
             QCOMPARE(u.status, 2);
             QCOMPARE(u.fout, reden + '\n');
@@ -169,20 +170,20 @@ private slots:
         QCOMPARE(u.fout, QByteArray("verzoek=werkwoord\n"));
     }
 
-    // The installed writer takes no path from its caller: a path where the verb goes is refused,
+    // The package's writer takes no path from its caller: a path where the verb goes is refused,
     // whatever file it names.
     void geenPadVanBuiten()
     {
         QTemporaryDir map;
         const QString pad = map.filePath(QStringLiteral("scores1.dat"));
         SchrijfBytes(pad, kLeeg);
-        const Uitkomst u = Schrijver(pad, QStringLiteral("bewaar"), "Els\n3\n1\n", {}, QStringLiteral(GEINSTALLEERD));
+        const Uitkomst u = Schrijver(pad, QStringLiteral("bewaar"), "Els\n3\n1\n", {}, QStringLiteral(MET_GROEP));
         QCOMPARE(u.status, 2);
         QCOMPARE(LeesBytes(pad), kLeeg);
     }
 
-    // The writer and the game's own reader judge every file alike: the same records, or the same
-    // reason to refuse it.
+    // The writer judges every file as the core's reader does in this process: the same records,
+    // or the same reason to refuse it, in the same words for the player.
     void oordeel_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -211,33 +212,24 @@ private slots:
         const QString pad = map.filePath(QStringLiteral("scores1.dat"));
         SchrijfBytes(pad, bytes);
 
-        // The game's reader, as it reads the file itself.
-        TopTien::Fout fout;
-        TopTien::Gelezen spel;
+        TopTienKern::Gelezen hier;
         {
-            TopTien::Bestand bestand(pad);
-            QByteArray gelezen;
-            fout = bestand.Lees(gelezen);
-            if (!fout) {
-                spel = TopTien::LeesBestandsinhoud(gelezen);
-                fout.kern = spel.kern;
-            }
+            TopTienKern::Bestand bestand(pad.toStdString());
+            QVERIFY(bestand.Open());
+            hier.fout = TopTienKern::Laad(bestand, hier);
         } // its lock goes
 
         const Uitkomst lees = Schrijver(pad, QStringLiteral("lees"));
         const Uitkomst controleer = Schrijver(pad, QStringLiteral("controleer"));
-        if (!fout.kern) {
+        if (!hier.fout) {
             QVERIFY2(lees.status == 0, lees.fout.constData());
-            QByteArray records;
-            for (const TopTien::Record& r : spel.records)
-                records += TopTien::RecordBytes(r.naam, r.score, r.niveau);
-            QCOMPARE(lees.uit, records);
+            QCOMPARE(lees.uit, RecordBytes(hier.records));
             QCOMPARE(controleer.status, 0);
         } else {
             QCOMPARE(lees.status, 4);
             QCOMPARE(controleer.status, 4);
-            QCOMPARE(QString::fromUtf8(lees.fout.trimmed()), QString::fromStdString(fout.kern.Regel()));
-            QCOMPARE(TopTien::Woorden(TopTienKern::Fout::UitRegel(lees.fout.trimmed().toStdString())), TopTien::Woorden(fout.kern));
+            QCOMPARE(QString::fromUtf8(lees.fout.trimmed()), QString::fromStdString(hier.fout.Regel()));
+            QCOMPARE(TopTien::Woorden(TopTienKern::Fout::UitRegel(lees.fout.trimmed().toStdString())), TopTien::Woorden(hier.fout));
         }
     }
 
@@ -248,7 +240,7 @@ private slots:
         QTemporaryDir map;
         const QString pad = map.filePath(QStringLiteral("scores1.dat"));
         SchrijfBytes(pad, kLeeg);
-        const TopTien::Bestand ander(pad);
+        const TopTienKern::Bestand ander(pad.toStdString());
         QVERIFY(ander.Open());
         const Uitkomst u = Schrijver(pad, QStringLiteral("bewaar"), "Els\n3\n1\n");
         QCOMPARE(u.status, 3);
@@ -358,12 +350,10 @@ private slots:
             bewaard += p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 
             const QByteArray bytes = LeesBytes(pad);
-            const TopTien::Gelezen g = TopTien::LeesBestandsinhoud(bytes);
-            QVERIFY2(g.ok(), qPrintable(QStringLiteral("kill %1: %2").arg(keer).arg(g.reden)));
-            QCOMPARE(g.records.size(), 10);
-            QByteArray tien;
-            for (const TopTien::Record& r : g.records)
-                tien += TopTien::RecordBytes(r.naam, r.score, r.niveau);
+            const TopTienKern::Gelezen g = LeesScores(bytes);
+            QVERIFY2(!g.fout, qPrintable(QStringLiteral("kill %1: %2").arg(keer).arg(QString::fromStdString(g.fout.Regel()))));
+            QCOMPARE(g.records.size(), 10u);
+            const QByteArray tien = RecordBytes(g.records);
             if (alleenBestand)
                 QVERIFY(bytes.startsWith(tien));
             else

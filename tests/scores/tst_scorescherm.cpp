@@ -4,9 +4,9 @@
 #include "forms/frmEinde.h"
 #include "forms/frmHutsel.h"
 #include "forms/frmScores1.h"
-#include "rules/Scorebestand.h"
+#include "kern/KernBestand.h"
 #include "rules/TopTien.h"
-#include "toolkit/TopTienOpslag.h"
+#include "topscores/TopTienOpslag.h"
 
 #include <QApplication>
 #include <QDir>
@@ -82,26 +82,32 @@ frmHutsel& StartReeks(const Omgeving& o)
     return f;
 }
 
+// Judges an answer and waits until its score has been through the writer.
 void Antwoord(frmHutsel& f, bool goed)
 {
     f.txtAntwoord->setText(goed ? f.txtWoord : QStringLiteral("x"));
     QTest::mouseClick(f.cmdControleer, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!TopTienOpslag::Get().Bezig(), 30000);
+}
+
+// The scores screen, once its list has come from the writer.
+frmScores1& Scores()
+{
+    frmScores1& s = frmScores1::Get();
+    if (!QTest::qWaitFor([] { return !TopTienOpslag::Get().Bezig(); }, 30000))
+        qFatal("the score writer never ended");
+    return s;
 }
 
 const QString kTitel = QStringLiteral("Hutsel");
 
 // Points the game at a score writer of the tests' own build, on a file of the test's own, as the
-// installed game is pointed at the shared file; and back when it goes.
+// installed game is pointed at the shared file (the test's Omgeving puts it back).
 struct Schrijver {
     explicit Schrijver(const QString& pad)
     {
-        TopTienOpslag::schrijver = TopTienOpslag::Schrijver{QStringLiteral(SCHRIJVER), {pad}, pad};
+        TopTienOpslag::schrijver = TopTienOpslag::Schrijver{QStringLiteral(SCHRIJVER), {pad}, pad, true};
         TopTienOpslag::Get().BeginOpnieuw();
-    }
-    ~Schrijver()
-    {
-        QTRY_VERIFY(!TopTienOpslag::Get().Bezig());
-        TopTienOpslag::schrijver.reset();
     }
 };
 
@@ -134,7 +140,7 @@ private slots:
         QFETCH(QString, tekst);
         Omgeving o;
         o.KopieerData(QStringLiteral("Data/scores1.dat"));
-        frmScores1& s = frmScores1::Get();
+        frmScores1& s = Scores();
         auto* w = s.findChild<QWidget*>(naam);
         QVERIFY(w);
         QCOMPARE(w->geometry(), plek);
@@ -148,7 +154,7 @@ private slots:
     {
         Omgeving o;
         o.KopieerData(QStringLiteral("Data/scores1.dat"));
-        frmScores1& s = frmScores1::Get();
+        frmScores1& s = Scores();
         s.Toon();
         QVERIFY(QTest::qWaitForWindowExposed(&s));
         QCOMPARE(s.windowTitle(), QStringLiteral("  Hutsel  -  DE TOP 10."));
@@ -193,7 +199,7 @@ private slots:
     {
         Omgeving o;
         o.KopieerData(QStringLiteral("Data/scores1.dat"));
-        frmScores1& s = frmScores1::Get();
+        frmScores1& s = Scores();
         s.Toon();
         ToetsKleurKnop(s.cmdSluiten, 0xC0FFFF);
     }
@@ -210,7 +216,7 @@ private slots:
         QFETCH(int, toets);
         Omgeving o;
         o.KopieerData(QStringLiteral("Data/scores1.dat"));
-        frmScores1& s = frmScores1::Get();
+        frmScores1& s = Scores();
         s.Toon();
         QVERIFY(QTest::qWaitForWindowActive(&s));
         if (toets)
@@ -227,7 +233,7 @@ private slots:
     {
         Omgeving o;
         o.KopieerData(QStringLiteral("Data/scores1.dat"));
-        frmScores1& s = frmScores1::Get();
+        frmScores1& s = Scores();
         s.Toon();
         QVERIFY(QTest::qWaitForWindowExposed(&s));
         const QRect rij = s.lstScores->visualItemRect(s.lstScores->item(2));
@@ -244,7 +250,7 @@ private slots:
     {
         Omgeving o;
         Schrijf(ScorePad(o), "\"Els\",14,2\r\n\"Zo\xC3\xAB\",9,1\r\n\"Piet\",9,3\r\n");
-        frmScores1& s = frmScores1::Get();
+        frmScores1& s = Scores();
         QStringList verwacht{Regel(1, "Els", 14, 2), Regel(2, "Zoë", 9, 1), Regel(3, "Piet", 9, 3)};
         for (int rij = 4; rij <= 10; ++rij)
             verwacht << Regel(rij, "", 0, 0);
@@ -369,29 +375,68 @@ private slots:
             QCOMPARE(Lees(huiswerk), QByteArray("mijn huiswerk\n"));
     }
 
-    // Another game holds the lock (stopped amid its save, say): this save is skipped with a calm
-    // message, the window keeps painting and its timers running while the game waits, and the
-    // game goes on. The file is as it was.
+    // The game never waits for the writer: the click on "Juist ?" returns while the writer still
+    // runs, and the window goes on painting and its timers running until the writer is let go.
+    void schrijverHoudtNietsOp()
+    {
+        Omgeving o;
+        o.KopieerData(QStringLiteral("Data/scores1.dat"));
+        const QString pad = ScorePad(o);
+        const QString sein = o.ProgrammaMap() + QStringLiteral("/sein");
+        QCOMPARE(::mkfifo(QFile::encodeName(sein).constData(), 0600), 0);
+        // A writer that, the first time, waits for a line on the fifo before it starts its work.
+        TopTienOpslag::schrijver = TopTienOpslag::Schrijver{
+            QStringLiteral("/bin/sh"),
+            {QStringLiteral("-c"),
+             QStringLiteral("if [ ! -e \"$0.los\" ]; then read x < \"$0\"; : > \"$0.los\"; fi; exec \"$1\" \"$2\" \"$3\""),
+             sein, QStringLiteral(SCHRIJVER), pad},
+            pad,
+            false};
+        frmHutsel& f = StartReeks(o);
+        int verfbeurten = 0;
+        struct Teller : QObject {
+            int& n;
+            explicit Teller(int& teller) : n(teller) {}
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                n += e->type() == QEvent::Paint;
+                return false;
+            }
+        } teller(verfbeurten);
+        f.installEventFilter(&teller);
+        const QString titel = f.windowTitle();
+
+        f.txtAntwoord->setText(f.txtWoord);
+        QTest::mouseClick(f.cmdControleer, Qt::LeftButton);
+        QVERIFY(TopTienOpslag::Get().Bezig());
+        verfbeurten = 0;
+        f.update();
+        QTRY_VERIFY_WITH_TIMEOUT(verfbeurten > 0, 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(f.windowTitle() != titel, 30000); // the marquee moves on
+        QVERIFY(TopTienOpslag::Get().Bezig());
+        QVERIFY(f.txtAntwoord->isEnabled()); // the next exercise is there to play
+
+        QFile lijn(sein);
+        QVERIFY(lijn.open(QIODevice::WriteOnly));
+        QCOMPARE(lijn.write("ga\n"), 3);
+        lijn.close();
+        QTRY_VERIFY_WITH_TIMEOUT(!TopTienOpslag::Get().Bezig(), 30000);
+        QVERIFY(Lees(pad).startsWith("\"vriendje\",1,1\r\n"));
+        f.removeEventFilter(&teller);
+    }
+
+    // Another game holds the lock (stopped amid its save, say): the writer gives up, this save is
+    // skipped with a calm message, and the game goes on. The file is as it was.
     void bezet()
     {
         Omgeving o;
         o.KopieerData(QStringLiteral("Data/scores1.dat"));
         const QString pad = ScorePad(o);
         const QByteArray voor = Lees(pad);
-        const TopTien::Bestand ander(pad);
+        const TopTienKern::Bestand ander(pad.toStdString());
         QVERIFY(ander.Open());
-        const int wacht = TopTienOpslag::wachtMs;
-        TopTienOpslag::wachtMs = 300;
-        int tikken = 0;
-        QTimer klok;
-        connect(&klok, &QTimer::timeout, [&] { ++tikken; });
-        klok.start(10);
         frmHutsel& f = StartReeks(o);
-        tikken = 0;
         Antwoord(f, true);
-        TopTienOpslag::wachtMs = wacht;
-        QVERIFY2(tikken > 0, "the window stood still while the game waited for the lock");
-        qInfo("a 10 ms timer ticked %d times while the game waited 300 ms for the lock", tikken);
         QCOMPARE(o.dialogen.Titels(), (QStringList{"PRIMA !", kTitel}));
         const OpgenomenBericht& b = o.dialogen.berichten.last();
         QCOMPARE(b.icoon, Toolkit::Icoon::Informatie);
@@ -412,9 +457,7 @@ private slots:
         Schrijver zo(pad);
         SpelerNaam = QStringLiteral("Zo\"ë");
         frmHutsel& f = StartReeks(o);
-        QSignalSpy gedaan(&TopTienOpslag::Get(), &TopTienOpslag::Gedaan);
         Antwoord(f, true);
-        QVERIFY(gedaan.wait(10000));
         QCOMPARE(Lees(pad), QByteArray("\"Zoë\",1,1\r\n") + QByteArray("\"\",0,0\r\n").repeated(9));
         QCOMPARE(Regels(frmScores1::Get().lstScores).first(), Regel(1, "Zoë", 1, 1));
         QCOMPARE(o.dialogen.Titels(), QStringList{"PRIMA !"});
@@ -445,24 +488,15 @@ private slots:
         const QByteArray voor = geval == u"rommel" ? QByteArray("\"\x01\x02\x03") : QByteArray("\"\",0,0\r\n").repeated(10);
         if (geval != u"ontbreekt")
             Schrijf(pad, voor);
-        std::optional<TopTien::Bestand> ander;
+        std::optional<TopTienKern::Bestand> ander;
         if (geval == u"slot") {
-            ander.emplace(pad);
+            ander.emplace(pad.toStdString());
             QVERIFY(ander->Open());
         }
         Schrijver zo(pad);
         frmHutsel& f = StartReeks(o);
-        QSignalSpy gedaan(&TopTienOpslag::Get(), &TopTienOpslag::Gedaan);
-        int tikken = 0;
-        QTimer klok;
-        connect(&klok, &QTimer::timeout, [&] { ++tikken; });
-        klok.start(10);
-        for (int keer = 1; keer <= 2; ++keer) {
+        for (int keer = 1; keer <= 2; ++keer)
             Antwoord(f, true);
-            QVERIFY(gedaan.wait(10000));
-        }
-        QVERIFY(tikken > 0);
-        qInfo("a 10 ms timer ticked %d times during two saves through the writer", tikken);
         QVERIFY(o.eindes.isEmpty());
         QList<OpgenomenBericht> fouten;
         for (const OpgenomenBericht& b : o.dialogen.berichten)

@@ -1,8 +1,9 @@
 // The top-10 table and its file without a screen: entering a score, the top-10 line, the bytes of
-// the file, the reader, and the file under a crash and under two players at once.
+// the file, the reader, and the file as the score writer reaches, locks and writes it, also under
+// two players at once. (The writer killed amid its saves: tst_schrijver.)
 #include "KernSteun.h"
 #include "base/DataBestand.h"
-#include "rules/Scorebestand.h"
+#include "kern/KernBestand.h"
 #include "rules/TopTien.h"
 
 #include <QDir>
@@ -22,13 +23,17 @@
 
 namespace {
 
-// A table of its own for each test, rows 1 to 10.
-struct Tafel {
-    QString namen[TopTien::kRijen + 1];
-    double scores[TopTien::kRijen + 1] = {};
-    double niveaus[TopTien::kRijen + 1] = {};
-    TopTien::Tabel tabel() { return {namen, scores, niveaus}; }
-};
+using TopTienKern::Tabel;
+
+std::string Std(const QString& s)
+{
+    return s.toStdString();
+}
+
+QString Q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
 
 QByteArray LeesBytes(const QString& pad)
 {
@@ -48,12 +53,25 @@ void SchrijfBytes(const QString& pad, const QByteArray& bytes)
 const QByteArray kLeeg = QByteArray(R"("",0,0)" "\r\n").repeated(10);
 
 // One save through an opened and locked file, as a cycle makes it.
-TopTien::Fout BewaarPad(const QString& pad, const TopTien::Tabel& t)
+TopTienKern::Fout BewaarPad(const QString& pad, const Tabel& t)
 {
-    TopTien::Bestand bestand(pad, 250);
+    TopTienKern::Bestand bestand(Std(pad), 250);
     if (!bestand.Open())
         return bestand.fout();
-    return TopTien::Bewaar(bestand, t);
+    return bestand.Schrijf(TopTienKern::Bestandsinhoud(t));
+}
+
+// One locked read into the rows the file holds; the other rows keep their values.
+TopTienKern::Fout LaadPad(const QString& pad, Tabel& t)
+{
+    TopTienKern::Bestand bestand(Std(pad));
+    if (!bestand.Open())
+        return bestand.fout();
+    TopTienKern::Gelezen g;
+    if (const TopTienKern::Fout fout = TopTienKern::Laad(bestand, g))
+        return fout;
+    TopTienKern::ZetInTabel(g.records, t);
+    return {};
 }
 
 ino_t Inode(const QString& pad)
@@ -89,7 +107,7 @@ void AlleenBestandSchrijfbaar(const QString& map, const QString& pad)
 
 struct Speler {
     int status = -1;
-    QByteArray fouten;
+    QString fouten; // the failure in the player's words
 };
 Speler Speel(const QStringList& argumenten, int ms = 60000)
 {
@@ -99,16 +117,18 @@ Speler Speel(const QStringList& argumenten, int ms = 60000)
     if (!hulp.waitForFinished(ms) || hulp.exitStatus() != QProcess::NormalExit)
         return s;
     s.status = hulp.exitCode();
-    s.fouten = hulp.readAllStandardError();
+    // "PAD: REGEL"
+    const QByteArray regel = hulp.readAllStandardError().trimmed();
+    s.fouten = TopTien::Woorden(TopTienKern::Fout::UitRegel(regel.mid(regel.lastIndexOf(": ") + 2).toStdString()));
     return s;
 }
 
-QString Rij(const TopTien::Record& r)
+QString Rij(const TopTienKern::Record& r)
 {
-    return r.naam + u'|' + TopTien::GetalTekst(r.score) + u'|' + TopTien::GetalTekst(r.niveau);
+    return Q(r.naam) + u'|' + TopTien::GetalTekst(r.score) + u'|' + TopTien::GetalTekst(r.niveau);
 }
 
-QStringList Rijen(const QList<TopTien::Record>& records)
+QStringList Rijen(const std::vector<TopTienKern::Record>& records)
 {
     QStringList rijen;
     for (const auto& r : records)
@@ -160,30 +180,27 @@ private slots:
         QFETCH(int, rij);
         QFETCH(QList<double>, na);
         QFETCH(QStringList, namen);
-        Tafel t;
+        Tabel t{};
+        for (int i = 1; i <= 10; ++i)
+            t[i] = {"r" + std::to_string(i), voor[i - 1], static_cast<double>(i)};
+        QCOMPARE(TopTienKern::VoegIn(t, {"nieuw", nieuw, 3}), rij);
         for (int i = 1; i <= 10; ++i) {
-            t.namen[i] = QStringLiteral("r%1").arg(i);
-            t.scores[i] = voor[i - 1];
-            t.niveaus[i] = i;
-        }
-        QCOMPARE(TopTien::VoegIn(t.tabel(), QStringLiteral("nieuw"), nieuw, 3), rij);
-        for (int i = 1; i <= 10; ++i) {
-            QCOMPARE(t.scores[i], na[i - 1]);
-            QCOMPARE(t.namen[i], namen[i - 1]);
+            QCOMPARE(t[i].score, na[i - 1]);
+            QCOMPARE(Q(t[i].naam), namen[i - 1]);
             // The level travels with its row.
-            QCOMPARE(t.niveaus[i], namen[i - 1] == u"nieuw" ? 3.0 : namen[i - 1].mid(1).toDouble());
+            QCOMPARE(t[i].niveau, namen[i - 1] == u"nieuw" ? 3.0 : namen[i - 1].mid(1).toDouble());
         }
     }
 
     // From ten rows of 0, ten right answers at level 1, each running total offered in turn.
     void tienGoedeAntwoorden()
     {
-        Tafel t;
+        Tabel t{};
         for (int punten = 1; punten <= 10; ++punten)
-            QCOMPARE(TopTien::VoegIn(t.tabel(), QStringLiteral("Els"), punten, 1), 1);
+            QCOMPARE(TopTienKern::VoegIn(t, {"Els", static_cast<double>(punten), 1}), 1);
         for (int i = 1; i <= 10; ++i) {
-            QCOMPARE(t.scores[i], 11.0 - i);
-            QCOMPARE(t.namen[i], QStringLiteral("Els"));
+            QCOMPARE(t[i].score, 11.0 - i);
+            QCOMPARE(t[i].naam, std::string("Els"));
         }
     }
 
@@ -239,7 +256,7 @@ private slots:
     {
         QFETCH(QString, tekst);
         QFETCH(double, getal);
-        QCOMPARE(TopTien::LeidendGetal(tekst), getal);
+        QCOMPARE(TopTienKern::LeidendGetal(Std(tekst)), getal);
     }
 
     void getalTekst_data()
@@ -264,50 +281,38 @@ private slots:
     // a letter outside the basic plane counting as one.
     void schrijven()
     {
-        Tafel t;
-        t.namen[1] = QStringLiteral("Els");
-        t.scores[1] = 14;
-        t.niveaus[1] = 2;
-        t.namen[2] = QStringLiteral("Zoë");
-        t.scores[2] = 12;
-        t.niveaus[2] = 3;
-        t.namen[3] = QStringLiteral("Jan \"de\" Vries, jr.");
-        t.scores[3] = 9;
-        t.niveaus[3] = 1;
-        t.namen[4] = QStringLiteral("A\tB\rC\nD\x7f" "E\u0085F");
-        t.scores[4] = 2.5;
-        t.niveaus[4] = 1;
-        t.namen[5] = QString(99, u'x') + QStringLiteral("\U0001F600\U0001F600");
-        t.scores[5] = 1;
-        t.niveaus[5] = 1;
-        t.namen[6] = QString(100, u'x') + QStringLiteral("\U0001F600");
-        t.scores[6] = 1;
-        t.niveaus[6] = 1;
+        Tabel t{};
+        t[1] = {"Els", 14, 2};
+        t[2] = {"Zoë", 12, 3};
+        t[3] = {"Jan \"de\" Vries, jr.", 9, 1};
+        t[4] = {"A\tB\rC\nD\x7f" "E\u0085F", 2.5, 1};
+        t[5] = {Std(QString(99, u'x') + QStringLiteral("\U0001F600\U0001F600")), 1, 1};
+        t[6] = {Std(QString(100, u'x') + QStringLiteral("\U0001F600")), 1, 1};
         const QByteArray verwacht = QByteArray("\"Els\",14,2\r\n"
                                                "\"Zo\xC3\xAB\",12,3\r\n"
                                                "\"Jan de Vries, jr.\",9,1\r\n"
                                                "\"ABCDEF\",2.5,1\r\n\"") +
                                     QByteArray(99, 'x') + "\xF0\x9F\x98\x80\",1,1\r\n\"" + QByteArray(100, 'x') + "\",1,1\r\n" +
                                     QByteArray(R"("",0,0)" "\r\n").repeated(4);
-        QCOMPARE(TopTien::Bestandsinhoud(t.tabel()), verwacht);
+        QCOMPARE(QByteArray::fromStdString(TopTienKern::Bestandsinhoud(t)), verwacht);
 
         QTemporaryDir map;
         const QString pad = map.filePath(QStringLiteral("scores1.dat"));
         SchrijfBytes(pad, kLeeg);
-        QVERIFY(!BewaarPad(pad, t.tabel()));
+        QVERIFY(!BewaarPad(pad, t));
         QCOMPARE(LeesBytes(pad), verwacht);
         // Only the score file is left in the folder: no temporary file stays behind.
         QCOMPARE(Inhoud(map.path()), QStringList{"scores1.dat"});
 
         // Read back, the names are what the file could hold.
-        Tafel terug;
-        QVERIFY(!TopTien::Laad(pad, terug.tabel()));
-        QCOMPARE(terug.namen[2], QStringLiteral("Zoë"));
-        QCOMPARE(terug.namen[3], QStringLiteral("Jan de Vries, jr."));
-        QCOMPARE(terug.namen[4], QStringLiteral("ABCDEF"));
-        QCOMPARE(terug.scores[4], 2.5);
-        QCOMPARE(terug.namen[5], QString(99, u'x') + QStringLiteral("\U0001F600"));
-        QCOMPARE(terug.namen[6], QString(100, u'x'));
+        Tabel terug{};
+        QVERIFY(!LaadPad(pad, terug));
+        QCOMPARE(Q(terug[2].naam), QStringLiteral("Zoë"));
+        QCOMPARE(Q(terug[3].naam), QStringLiteral("Jan de Vries, jr."));
+        QCOMPARE(Q(terug[4].naam), QStringLiteral("ABCDEF"));
+        QCOMPARE(terug[4].score, 2.5);
+        QCOMPARE(Q(terug[5].naam), QString(99, u'x') + QStringLiteral("\U0001F600"));
+        QCOMPARE(Q(terug[6].naam), QString(100, u'x'));
     }
 
     // Another account may share the file: replacing it keeps its permissions.
@@ -319,8 +324,7 @@ private slots:
         const auto rechten = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::WriteGroup |
                              QFile::ReadOther | QFile::WriteOther;
         QVERIFY(QFile::setPermissions(pad, rechten));
-        Tafel t;
-        QVERIFY(!BewaarPad(pad, t.tabel()));
+        QVERIFY(!BewaarPad(pad, Tabel{}));
         QCOMPARE(QFile::permissions(pad) & ~(QFile::ReadUser | QFile::WriteUser | QFile::ExeUser), rechten);
     }
 
@@ -375,11 +379,12 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(QStringList, rijen);
         QFETCH(QString, reden);
-        const TopTien::Gelezen g = TopTien::LeesBestandsinhoud(bytes);
+        const TopTienKern::Gelezen g = LeesScores(bytes);
+        const QString woorden = TopTien::Woorden(g.fout);
         if (reden.isEmpty())
-            QVERIFY2(g.ok(), qPrintable(g.reden));
+            QVERIFY2(!g.fout, qPrintable(woorden));
         else
-            QVERIFY2(g.reden.startsWith(reden), qPrintable(g.reden));
+            QVERIFY2(woorden.startsWith(reden), qPrintable(woorden));
         if (reden.isEmpty())
             QCOMPARE(Rijen(g.records), rijen);
     }
@@ -405,20 +410,15 @@ private slots:
         QTemporaryDir map;
         const QString pad = map.filePath(QStringLiteral("scores1.dat"));
         SchrijfBytes(pad, bytes);
-        Tafel t;
+        Tabel t{};
+        for (int i = 1; i <= 10; ++i)
+            t[i] = {"oud", 50, 2};
+        const TopTienKern::Fout fout = LaadPad(pad, t);
+        QCOMPARE(TopTien::Woorden(fout).section(u':', 0, 0).section(u',', 0, 0), reden);
         for (int i = 1; i <= 10; ++i) {
-            t.namen[i] = QStringLiteral("oud");
-            t.scores[i] = 50;
-            t.niveaus[i] = 2;
-        }
-        const TopTien::Fout fout = TopTien::Laad(pad, t.tabel());
-        QCOMPARE(fout.reden.section(u':', 0, 0).section(u',', 0, 0), reden);
-        if (fout)
-            QCOMPARE(fout.bestand, pad);
-        for (int i = 1; i <= 10; ++i) {
-            QCOMPARE(t.namen[i] == u"oud", i > rijen);
+            QCOMPARE(t[i].naam == "oud", i > rijen);
             if (i > rijen)
-                QCOMPARE(t.scores[i], 50.0);
+                QCOMPARE(t[i].score, 50.0);
         }
     }
 
@@ -459,10 +459,9 @@ private slots:
         } else
             QVERIFY(MaakNietGewoon(soort, pad));
         // No waiting at all: none of these is a lock that another game will give up.
-        const TopTien::Bestand bestand(pad, 0);
+        const TopTienKern::Bestand bestand(Std(pad), 0);
         QVERIFY(!bestand.Open());
-        QCOMPARE(bestand.fout().bestand, pad);
-        QCOMPARE(bestand.fout().reden, reden);
+        QCOMPARE(TopTien::Woorden(bestand.fout()), reden);
         if (soort != u"keten") {
             DataBestand ander;
             QVERIFY(!ander.Open(pad));
@@ -507,7 +506,7 @@ private slots:
             QCOMPARE(LeesBytes(doel), "\"Els\",7,1\r\n" + QByteArray(R"("",0,0)" "\r\n").repeated(9));
             QVERIFY(QFileInfo(pad).isSymLink()); // the save went to the target, the link stays
         } else {
-            QVERIFY2(s.fouten.contains("een koppeling die een andere gebruiker heeft gemaakt"), s.fouten.constData());
+            QVERIFY2(s.fouten.contains("een koppeling die een andere gebruiker heeft gemaakt"), qPrintable(s.fouten));
             QCOMPARE(LeesBytes(doel), kLeeg);
         }
     }
@@ -522,11 +521,11 @@ private slots:
         const ino_t inode = Inode(pad);
         AlleenBestandSchrijfbaar(map.path(), pad);
         if (!AlsRoot()) {
-            TopTien::Bestand bestand(pad);
-            QCOMPARE(bestand.wijze(), TopTien::Bestand::Wijze::Overschrijven);
+            TopTienKern::Bestand bestand(Std(pad));
+            QCOMPARE(bestand.wijze(), TopTienKern::Bestand::Wijze::Overschrijven);
         }
         const Speler s = Speel(Als(true) + QStringList{"voegin", pad, "Els", "1", "1", "12", "3"});
-        QVERIFY2(s.status == 0, s.fouten.constData());
+        QVERIFY2(s.status == 0, qPrintable(s.fouten));
         QByteArray verwacht;
         for (int score = 12; score > 2; --score)
             verwacht += QStringLiteral("\"Els\",%1,1\r\n").arg(score).toLatin1();
@@ -560,7 +559,7 @@ private slots:
         QVERIFY(QFile::setPermissions(map.path(), QFileDevice::Permissions(0x7777)));
         QCOMPARE(s.status, 3);
         QVERIFY2(s.fouten.contains("het bestand kan niet geschreven worden (het bestand mag niet groter worden)"),
-                 s.fouten.constData());
+                 qPrintable(s.fouten));
         QCOMPARE(LeesBytes(pad), oud);
         QCOMPARE(Inhoud(map.path()), QStringList{"scores1.dat"});
 
@@ -612,11 +611,11 @@ private slots:
         const Speler s = Speel(Als(alleenBestand) + QStringList{"voegin", pad, "Anneke-Marieke", "30", "1", "1", "1"});
         QVERIFY(QFile::setPermissions(map, QFileDevice::Permissions(0x7777)));
         if (bewaard) {
-            QVERIFY2(s.status == 0, s.fouten.constData());
+            QVERIFY2(s.status == 0, qPrintable(s.fouten));
             QVERIFY(LeesBytes(pad).startsWith("\"Anneke-Marieke\",30,1\r\n\"Piet\",20,2\r\n"));
         } else {
             QCOMPARE(s.status, 2);
-            QVERIFY2(s.fouten.contains("het bestand kan niet geschreven worden (de schijf is vol)"), s.fouten.constData());
+            QVERIFY2(s.fouten.contains("het bestand kan niet geschreven worden (de schijf is vol)"), qPrintable(s.fouten));
             QCOMPARE(LeesBytes(pad), oud);
         }
         QCOMPARE(Inhoud(map), QStringList{"scores1.dat"});
@@ -634,10 +633,9 @@ private slots:
         SchrijfBytes(pad, kLeeg);
         SchrijfBytes(huiswerk, "mijn huiswerk\n");
         QVERIFY(QFile::link(huiswerk, rest));
-        Tafel t;
-        t.namen[1] = QStringLiteral("Els");
-        t.scores[1] = 3;
-        QVERIFY(!BewaarPad(pad, t.tabel()));
+        Tabel t{};
+        t[1] = {"Els", 3, 0};
+        QVERIFY(!BewaarPad(pad, t));
         QCOMPARE(Inhoud(map.path()), (QStringList{"huiswerk.txt", "scores1.dat"}));
         QCOMPARE(LeesBytes(huiswerk), QByteArray("mijn huiswerk\n"));
         QVERIFY(LeesBytes(pad).startsWith("\"Els\",3,0\r\n"));
@@ -662,9 +660,9 @@ private slots:
         const QString pad = map.filePath(QStringLiteral("scores1.dat"));
         SchrijfBytes(pad, kLeeg);
         QVERIFY(QFile::setPermissions(pad, QFileDevice::Permissions(0x6666)));
-        std::optional<TopTien::Bestand> levend;
+        std::optional<TopTienKern::Bestand> levend;
         if (houder == u"levend") {
-            levend.emplace(pad);
+            levend.emplace(Std(pad));
             QVERIFY(levend->Open());
         } else {
             QProcess hulp;
@@ -672,49 +670,63 @@ private slots:
             QVERIFY(hulp.waitForReadyRead(10000));
             QCOMPARE(hulp.readLine().trimmed(), QByteArray("vast"));
             // While it lives, nobody else gets in.
-            QVERIFY(!TopTien::Bestand(pad, 50).Open());
+            QVERIFY(!TopTienKern::Bestand(Std(pad), 50).Open());
             hulp.kill();
             QVERIFY(hulp.waitForFinished(10000));
         }
 
         // The lock of a game that ended is there at the first try, without any wait; a living
         // game's lock is waited for, then reported as busy, naming the file.
-        const TopTien::Bestand bestand(pad, vast ? 0 : 250);
+        const TopTienKern::Bestand bestand(Std(pad), vast ? 0 : 250);
         QCOMPARE(bestand.Open(), vast);
         if (!vast) {
-            QCOMPARE(bestand.fout().bestand, pad);
-            QCOMPARE(bestand.fout().kern.soort, TopTienKern::Fout::Soort::Bezet);
-            QVERIFY(bestand.fout().reden.startsWith(QStringLiteral("een ander spel houdt de scores nog vast")));
+            QCOMPARE(bestand.fout().soort, TopTienKern::Fout::Soort::Bezet);
+            QVERIFY(TopTien::Woorden(bestand.fout()).startsWith(QStringLiteral("een ander spel houdt de scores nog vast")));
         }
         QCOMPARE(Inhoud(map.path()), QStringList{"scores1.dat"});
     }
 
     // A game waiting for the lock while the holder renames a new file over the old one must not
-    // go on with the old file, or its entry would go into a file nobody reads any more.
+    // go on with the old file, or its entry would go into a file nobody reads any more. Both
+    // games run here, one step at a time: the waiting game has the old file open when the holder
+    // saves, and gets the old file's lock the moment the holder lets go of it.
     void vervangenTerwijlGewacht()
     {
         QTemporaryDir map;
         const QString pad = map.filePath(QStringLiteral("scores1.dat"));
         SchrijfBytes(pad, kLeeg);
-        Tafel t;
-        std::optional<TopTien::Bestand> eerste(std::in_place, pad);
-        QVERIFY(eerste->Open());
-        QCOMPARE(eerste->wijze(), TopTien::Bestand::Wijze::Vervangen);
-        QProcess ander;
-        ander.setProcessChannelMode(QProcess::ForwardedChannels);
-        ander.start(QStringLiteral(SCOREHULP), {"voegin", pad, "B", "5", "1", "1", "1"});
-        QVERIFY(ander.waitForStarted(10000));
-        QThread::msleep(300); // the other game now waits for the lock on the old file
-        QVERIFY(!TopTien::Laad(*eerste, t.tabel()));
-        TopTien::VoegIn(t.tabel(), QStringLiteral("A"), 9, 1);
-        QVERIFY(!TopTien::Bewaar(*eerste, t.tabel()));
-        QVERIFY(!TopTien::Laad(*eerste, t.tabel()));
-        QThread::msleep(100);
-        QCOMPARE(ander.state(), QProcess::Running); // the lock on the new file keeps it out
-        eerste.reset();
-        QVERIFY(ander.waitForFinished(10000));
-        QCOMPARE(ander.exitCode(), 0);
+        static std::optional<TopTienKern::Bestand> houder;
+        static int openingen;
+        houder.emplace(Std(pad));
+        QVERIFY(houder->Open());
+        QCOMPARE(houder->wijze(), TopTienKern::Bestand::Wijze::Vervangen);
+        openingen = 0;
+        TopTienKern::Bestand::naOpenen = [] {
+            if (++openingen == 1) {
+                // The waiting game holds the old file: now the holder saves, renaming a new file
+                // over it, and lets go of the old file's lock (it keeps the new one's).
+                Tabel t{};
+                TopTienKern::Gelezen g;
+                if (!TopTienKern::Laad(*houder, g)) {
+                    TopTienKern::ZetInTabel(g.records, t);
+                    TopTienKern::VoegIn(t, {"A", 9, 1});
+                    houder->Schrijf(TopTienKern::Bestandsinhoud(t));
+                }
+            } else if (openingen == 3) {
+                houder.reset(); // the holder's cycle ends
+            }
+        };
+        const ino_t oud = Inode(pad);
+        TopTienKern::Tabel tabel{};
+        TopTienKern::Bestand wachter(Std(pad), 60000);
+        TopTienKern::Bestand::naOpenen = nullptr;
+        houder.reset();
+        QVERIFY(Inode(pad) != oud);
+        QVERIFY(wachter.Open());
+        QVERIFY(!TopTienKern::Ronde(wachter, {"B", 5, 1}, tabel));
         QCOMPARE(LeesBytes(pad), "\"A\",9,1\r\n\"B\",5,1\r\n" + QByteArray(R"("",0,0)" "\r\n").repeated(8));
+        // Opened: the old file; the new one, while its lock was held; the new one, free.
+        QCOMPARE(openingen, 3);
     }
 
     // Two players on one computer, each entering 100 scores through full cycles at the same time:
@@ -753,56 +765,6 @@ private slots:
             verwacht += QStringLiteral("\"%1\",%2,1\r\n").arg(score % 2 ? QStringLiteral("A") : QStringLiteral("B")).arg(score).toLatin1();
         QCOMPARE(LeesBytes(pad), verwacht);
         QCOMPARE(Inhoud(map.path()), QStringList{"scores1.dat"});
-    }
-
-    // A player's program killed at random moments while it reads, enters and writes, again and
-    // again: the file always reads as ten records, as some cycle wrote them. Half the kills fall
-    // early, amid start-up and the first cycle; the other half amid the cycles that follow.
-    void gedoodTijdensSchrijven_data()
-    {
-        QTest::addColumn<bool>("alleenBestand");
-        QTest::newRow("a new file for every save") << false;
-        QTest::newRow("rewritten in place") << true;
-    }
-    void gedoodTijdensSchrijven()
-    {
-        QFETCH(bool, alleenBestand);
-        QTemporaryDir map;
-        const QString pad = map.filePath(QStringLiteral("scores1.dat"));
-        SchrijfBytes(pad, kLeeg);
-        if (alleenBestand)
-            AlleenBestandSchrijfbaar(map.path(), pad);
-        QRandomGenerator toeval(20240611);
-        for (int keer = 1; keer <= 100; ++keer) {
-            const bool laat = keer % 2 == 0;
-            QProcess hulp;
-            hulp.start(QStringLiteral(SCOREHULP), Als(alleenBestand) + QStringList{QStringLiteral("schrijf"), pad});
-            QByteArray uit;
-            while (!uit.contains(laat ? "rond" : "klaar")) {
-                QVERIFY2(hulp.waitForReadyRead(15000), qPrintable(hulp.readAllStandardError()));
-                uit += hulp.readAllStandardOutput();
-            }
-            QThread::usleep(toeval.bounded(laat ? 4000 : 15000));
-            hulp.kill();
-            QVERIFY(hulp.waitForFinished(10000));
-            QCOMPARE(hulp.exitStatus(), QProcess::CrashExit);
-
-            const QByteArray bytes = LeesBytes(pad);
-            const TopTien::Gelezen g = TopTien::LeesBestandsinhoud(bytes);
-            QVERIFY2(g.ok(), qPrintable(QStringLiteral("kill %1: %2").arg(keer).arg(g.reden)));
-            QCOMPARE(g.records.size(), 10);
-            // As a cycle writes it, so no half-written record either: rewritten in place, a
-            // shorter table may leave text of the old one behind its ten records.
-            Tafel t;
-            QVERIFY(!TopTien::Laad(pad, t.tabel()));
-            const QByteArray tien = TopTien::Bestandsinhoud(t.tabel());
-            if (alleenBestand)
-                QVERIFY(bytes.startsWith(tien));
-            else
-                QCOMPARE(bytes, tien);
-        }
-        QVERIFY(QFile::setPermissions(map.path(), QFileDevice::Permissions(0x7777)));
-        QVERIFY(Inhoud(map.path()).size() <= 2); // at most the new file of the last kill
     }
 };
 
