@@ -468,10 +468,10 @@ private slots:
         };
         // The output notices the loss and, with no server to go to, goes on on the silent
         // driver: the music now waits for the sound to come back, and counts as playing.
-        QVERIFY(Opname::WachtTot([&] {
+        QVERIFY2(Opname::WachtTot([&] {
             Vraag();
             return Audio::HuidigFormaat().stuurprogramma == QStringLiteral("dummy");
-        }));
+        }), "the output did not notice that the server went away: SDL still has the device as playing");
         QCOMPARE(Vraag(), MuziekSpeler::kSpeelt);
 
         QVERIFY(ServerTerug());
