@@ -306,11 +306,15 @@ def speel(sway, prog, scores, bewaar):
         mx, my = midden(*plaats(naam))
         return hoofd["x"] + round(mx * SCHAAL), hoofd["y"] + round(my * SCHAAL)
 
-    def gezicht(naam):
-        """A pixel of a button's face, left of and above its caption."""
+    def gezicht(naam, onder_rand=75):
+        """A pixel of a button's face, left of and above its caption, `onder_rand` twips below the
+        button's top."""
         links, boven, _, _ = plaats(naam)
-        return hoofd["x"] + round(tw(links + 200) * SCHAAL), hoofd["y"] + round(tw(boven + 75) * SCHAAL)
-    sx, sy = gezicht(STARTEN)
+        return hoofd["x"] + round(tw(links + 200) * SCHAAL), hoofd["y"] + round(tw(boven + onder_rand) * SCHAAL)
+    # Measured along a row between the raised edge (2 logical pixels) and the dotted focus mark
+    # (4 pixels in): once the main screen has the keyboard, Starten has the focus, and the dots of
+    # the mark's sides would cut a row inside it short.
+    sx, sy = gezicht(STARTEN, onder_rand=45)
     wacht("'Starten' painted", lambda: kleur(sway.schermafdruk(None), sx, sy) == "FFFF00", 10)
     beeld = sway.schermafdruk(os.path.join(bewaar, "wayland-hoofdscherm.ppm") if bewaar else None)
     breedte = loop_lengte(beeld, sx, sy, "FFFF00")
