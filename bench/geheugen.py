@@ -22,9 +22,10 @@ With HUTSEL_PER_BESTAND=FILE set, every measurement also appends to FILE the res
 each mapped file (and each kind of anonymous memory), biggest first.
 
 The game is driven as the end-to-end tests drive it (tests/e2e): every line of the word lists holds
-the same word, so every answer is known. The music plays through SDL's disk driver into a file,
-which shows that it really plays (its samples are not silent before any answer is given) and
-costs the game no more memory than the silent dummy driver. Output: lines "MEM ..." for bench/run.
+the same word, so every answer is known, and the controls are clicked where hutsel-besturingen says
+they stand (HUTSEL_BESTURINGEN names it; bench/run sets it). The music plays through SDL's disk
+driver into a file, which shows that it really plays (its samples are not silent before any answer
+is given) and costs the game no more memory than the silent dummy driver. Output: lines "MEM ..." for bench/run.
 """
 import os
 import re
@@ -133,7 +134,7 @@ def reeks(s, nummer):
 
 
 def nog_eens(scherm, prog, s):
-    starten = (e.tw(spelen.STARTEN[0] + 100), e.tw(spelen.STARTEN[1] + 600))
+    starten = spelen.starten_vlak()
     s.klik(spelen.NOG_EENS)
     e.wacht("the Start button after 'Nog eens'", lambda: prog.leeft() and spelen.knopgeel(scherm.kleur(s.hoofd, *starten)), 10)
 
@@ -142,20 +143,20 @@ def panelen(scherm, prog, s):
     """The help screen, the settings panel and the music panel, each opened and closed."""
     s.klik(spelen.HELP)
     e.wacht("the help screen", lambda: prog.venster(spelen.HELPSCHERM), 10)
-    s.klik((*spelen.ACHTERGROND, 0, 0))
+    s.klik_tw(spelen.achtergrond())
     e.wacht("the help screen to close", lambda: not prog.venster(spelen.HELPSCHERM), 10)
 
-    ergens = (e.tw(spelen.WOORDEN_MET[0] + 2600), e.tw(spelen.WOORDEN_MET[1] + 1000))
+    ergens = spelen.instellingen_vlak()
     s.klik(spelen.INSTELLEN)
     e.wacht("the settings panel", lambda: prog.leeft() and spelen.geel(scherm.kleur(s.hoofd, *ergens)), 10)
-    s.klik(spelen.INSTELLINGEN_SLUITEN, kader=spelen.GELUIDEN)
+    s.klik(spelen.INSTELLINGEN_SLUITEN)
     e.wacht("the settings panel to close", lambda: prog.leeft() and not spelen.geel(scherm.kleur(s.hoofd, *ergens)), 10)
 
-    vlak = (e.tw(spelen.MUZIEK_VLAK[0]), e.tw(spelen.MUZIEK_VLAK[1]))
+    vlak = spelen.muziek_vlak()
     s.klik(spelen.MUZIEK_KEUZE)
     e.wacht("the music panel", lambda: prog.leeft() and spelen.geel(scherm.kleur(s.hoofd, *vlak)), 10)
-    s.optie(spelen.EVEN_DANSEN, spelen.MUZIEKPANEEL)
-    s.klik(spelen.OK_MUZIEK, kader=spelen.MUZIEKPANEEL)
+    s.optie(spelen.EVEN_DANSEN)
+    s.klik(spelen.OK_MUZIEK)
     e.wacht("the music panel to close", lambda: prog.leeft() and not spelen.geel(scherm.kleur(s.hoofd, *vlak)), 10)
 
 
@@ -223,7 +224,7 @@ def eens(proef, programmamap, bron, kaal, grootte, schaal, factor, wat):
     scherm.toetsen(vraag, "Return")
     scores = e.wacht("the scores screen", lambda: prog.venster(spelen.SCORESCHERM), 10)
     rss_scores = meld(f"{wat}, scores screen open", prog.pid)
-    scherm.klik_tw(scores, *spelen.SCORES_SLUITEN)
+    scherm.klik_op(scores, *spelen.SCORES_SLUITEN)
     e.wacht("the farewell screen", lambda: prog.venster("  Hutsel."), 10)
     rss_einde = meld(f"{wat}, scores screen closed", prog.pid)
     prog.stop()

@@ -1,7 +1,7 @@
 """What the end-to-end tests share: a virtual display with a window manager, bounded waits, windows
-found by their whole titles, clicks at places given in twips, the real program started from a copy
-of the program folder (or as installed, as another user) in a working folder of its own, and what
-is kept when a run fails.
+found by their whole titles, the places of the program's controls and clicks on them by name, the
+real program started from a copy of the program folder (or as installed, as another user) in a
+working folder of its own, and what is kept when a run fails.
 
 Every test script is called as:
   SCRIPT [--geinstalleerd OPDRACHT] [--als GEBRUIKER] PROGRAMMAMAP BRONMAP BEWAARMAP
@@ -13,10 +13,14 @@ Every test script is called as:
                 the PATH of the user, like a command typed in a terminal), and its folder and score
                 file are left as they are
   --als GEBRUIKER  the program runs as this user, from a working folder of that user (needs root)
+Environment:
+  HUTSEL_BESTURINGEN  the tool hutsel-besturingen (built under tests/e2e of the build folder), which
+                tells where the screens put their controls; the tests' CMakeLists passes it
 Exit status 0: passed; 1: failed; 2: wrong arguments; 77: a tool the test needs is missing.
 """
 import ast
 import glob
+import json
 import os
 import pwd
 import re
@@ -62,6 +66,45 @@ def tw(twips):
 def midden(links, boven, breedte, hoogte):
     """The centre, in pixels, of a control placed in twips."""
     return tw(links) + tw(breedte) // 2, tw(boven) + tw(hoogte) // 2
+
+
+# The main screen, whose controls most tests click on.
+HOOFD = "frmHutsel"
+_besturingen = {}
+
+
+def besturingen():
+    """Where the screens put their controls, as the program itself lays them out: {screen: {name:
+    [left, top, width, height]}} in twips from the corner of the screen's client area, a control in
+    a frame too; under the screen's own name its client area when not maximised. hutsel-besturingen
+    builds the screens and prints it; it is asked once."""
+    if not _besturingen:
+        gereedschap = os.environ.get("HUTSEL_BESTURINGEN")
+        if not gereedschap:
+            raise Mislukt("HUTSEL_BESTURINGEN does not name the tool hutsel-besturingen (see e2e_steun.py)")
+        # Offscreen, and away from any session bus a test has set up: on an accessibility bus the
+        # tool's screens would stand beside the program's, with the same names.
+        env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "DBUS_", "AT_SPI"))}
+        env["QT_QPA_PLATFORM"] = "offscreen"
+        for weg in ("DISPLAY", "WAYLAND_DISPLAY"):
+            env.pop(weg, None)
+        try:
+            r = subprocess.run([gereedschap], env=env, capture_output=True, text=True, timeout=60)
+        except (OSError, subprocess.TimeoutExpired) as fout:
+            raise Mislukt(f"{gereedschap} could not tell where the controls are: {fout}")
+        if r.returncode != 0:
+            raise Mislukt(f"{gereedschap} ended with status {r.returncode}: {r.stderr.strip()}")
+        _besturingen.update(json.loads(r.stdout))
+    return _besturingen
+
+
+def plaats(naam, scherm=HOOFD):
+    """The place of a control (left, top, width, height), in twips from the corner of its screen's
+    client area; with the screen's own name, its client area."""
+    try:
+        return tuple(besturingen()[scherm][naam])
+    except KeyError:
+        raise Mislukt(f"hutsel-besturingen knows no control {naam!r} on {scherm}")
 
 
 def alleen_van(pid, nummer):
@@ -190,11 +233,14 @@ class Scherm:
         self.xdotool("mousemove", "--window", venster, str(x + 1), str(y),
                      "mousemove", "--window", venster, "--sync", str(x), str(y), "click", "1")
 
-    def klik_tw(self, venster, links, boven, breedte, hoogte, kader=(0, 0)):
-        """A click in the middle of a control placed in twips; `kader` is the place of the frame
-        that holds it."""
-        x, y = midden(links + kader[0], boven + kader[1], breedte, hoogte)
-        self.klik(venster, x, y)
+    def klik_tw(self, venster, links, boven, breedte, hoogte):
+        """A click in the middle of a place given in twips."""
+        self.klik(venster, *midden(links, boven, breedte, hoogte))
+
+    def klik_op(self, venster, naam, scherm=HOOFD):
+        """A click in the middle of the control named `naam` of the screen `scherm`, whose window
+        is `venster`."""
+        self.klik_tw(venster, *plaats(naam, scherm))
 
     def toetsen(self, venster, *toetsen):
         """Keys pressed in a window that is brought to the front first."""
@@ -400,16 +446,24 @@ def hoofdscherm(scherm, prog):
     return None
 
 
+def intro_grootte():
+    """The intro's size in logical pixels."""
+    _, _, breedte, hoogte = plaats("frmIntro", "frmIntro")
+    return tw(breedte), tw(hoogte)
+
+
 def door_intro(scherm, prog, naam):
     """The intro screen, then the name prompt over the main screen, answered with `naam`."""
     b = Begin()
 
-    # The intro: one window without a title bar, 420 x 337.
+    # The intro: one window without a title bar, of its own size.
+    maat = intro_grootte()
+
     def intro():
         prog.leeft()
         for v in prog.vensters():
             g = scherm.geometrie(v)
-            if g and g[2:] == (420, 337):
+            if g and g[2:] == maat:
                 return v
         return None
     b.intro = wacht("the intro screen", intro, 15)

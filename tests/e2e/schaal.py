@@ -9,15 +9,17 @@ Usage: schaal.py PROGRAMMAMAP BRONMAP BEWAARMAP (see e2e_steun.py)
 import sys
 import tempfile
 
-from e2e_steun import Mislukt, Programma, draai, tw, wacht
+from e2e_steun import Mislukt, Programma, draai, intro_grootte, plaats, tw, wacht
 
-# The intro's size in logical pixels (6300 x 5055 twips).
-INTRO = (420, 337)
-# Places on the main screen in twips: the face of "Starten", the toolbar strip left of its first
-# icon, and the bare screen right of the working area.
-PLEKKEN = {"the face of 'Starten' above its caption": ((5040 + 1575 // 2, 120 + 75), "FFFF00"),
-           "the toolbar strip": ((300, 7440 + 855 // 2), "FFFFC0"),
-           "the screen right of the working area": ((12600, 4000), "E0E0E0")}
+
+def plekken():
+    """Places on the main screen in twips, each with the colour drawn there: the face of "Starten",
+    the toolbar strip left of its first icon, and the bare screen right of the working area (the
+    start picture)."""
+    starten, strook, icoon, werkvlak = (plaats(n) for n in ("cmdStarten", "shp1", "imgInfo", "img01"))
+    return {"the face of 'Starten' above its caption": ((starten[0] + starten[2] // 2, starten[1] + 75), "FFFF00"),
+            "the toolbar strip": (((strook[0] + icoon[0]) // 2, strook[1] + strook[3] // 2), "FFFFC0"),
+            "the screen right of the working area": ((werkvlak[0] + werkvlak[2] + 585, 4000), "E0E0E0")}
 
 
 def intro_maat(scherm, prog):
@@ -34,7 +36,7 @@ def intro_maat(scherm, prog):
 
 def toets_intro(scherm, prog, factor, wat):
     maat = intro_maat(scherm, prog)
-    verwacht = tuple(round(z * factor) for z in INTRO)
+    verwacht = tuple(round(z * factor) for z in intro_grootte())
     print(f"{wat}: intro {maat[0]} x {maat[1]}")
     if abs(maat[0] - verwacht[0]) > 1 or abs(maat[1] - verwacht[1]) > 1:
         raise Mislukt(f"{wat}: the intro measures {maat[0]} x {maat[1]} instead of {verwacht[0]} x {verwacht[1]}")
@@ -52,7 +54,7 @@ def speel(scherm, prog):
                 return v
         return None
     h = wacht("the main screen", hoofd, 10)
-    for wat, (plek, kleur) in PLEKKEN.items():
+    for wat, (plek, kleur) in plekken().items():
         xy = (round(tw(plek[0]) * 1.75), round(tw(plek[1]) * 1.75))
         # The window is mapped before it is painted.
         try:

@@ -13,33 +13,28 @@ import struct
 import sys
 import time
 
-from e2e_steun import Mislukt, afscheid, door_intro, draai, tw, wacht
+from e2e_steun import Mislukt, afscheid, door_intro, draai, plaats, tw, wacht
 
 NAAM = "Pien"
 
-# Places on the main screen in twips (left, top, width, height), from the client area's corner.
-STARTEN = (5040, 120, 1575, 735)
-ANTWOORD = (960, 1800, 2175, 585)
-JUIST = (1320, 2520, 1455, 735)
-NOG_EENS = (1080, 2520, 1935, 735)
-INFO, MUZIEK_KEUZE, HELP, INSTELLEN, SLUITEN = ((links, 7560, 630, 630) for links in (360, 1800, 2520, 3240, 3960))
-# The settings frames, and the controls inside them relative to their frame.
-WOORDEN_MET, AANTAL, GELUIDEN = (1800, 3240), (1800, 5040), (1800, 5880)
-ZES_LETTERS = (120, 1320, 2295, 390)
-TWINTIG = (1080, 360, 855, 390)
-INSTELLINGEN_SLUITEN = (960, 840, 1095, 495)
-# The music panel and its controls.
-MUZIEKPANEEL = (240, 3840)
-EVEN_DANSEN = (120, 360, 1935, 345)
-OK_MUZIEK = (720, 3000, 855, 375)
-# A spot of the music panel's own background (between its last option and "O.K."); with the panel
-# closed, the bare screen lies there during an exercise.
-MUZIEK_VLAK = (1380, 6770)
-# The screen's background, right of the working area.
-ACHTERGROND = (13500, 3000)
-# The agreement screen's button and the scores screen's "Sluiten", from their own client areas.
-AKKOORD = (4680, 7440, 3375, 615)
-SCORES_SLUITEN = (3240, 3600, 1455, 585)
+# The controls of the main screen, by their names in the program.
+STARTEN = "cmdStarten"
+ANTWOORD = "txtAntwoord"
+JUIST = "cmdControleer"
+NOG_EENS = "cmdOpnieuw"
+INFO, MUZIEK_KEUZE, HELP, INSTELLEN, SLUITEN = "imgInfo", "imgMuziek2", "imgHelp", "imgInstellen", "imgSluiten"
+# The settings panel: its first frame ("woorden met"), the options "6 letters" and "20" and its
+# "Sluiten".
+WOORDEN_MET = "fraInstellen2"
+ZES_LETTERS = "opt3"
+TWINTIG = "opt8"
+INSTELLINGEN_SLUITEN = "cmdInstellen"
+# The music panel's first tune and its "O.K.".
+EVEN_DANSEN = "optMuziek(0)"
+OK_MUZIEK = "cmdMuziekKeuze"
+# The agreement screen's button and the scores screen's "Sluiten", on their own screens.
+AKKOORD = ("cmdSluit", "frmGebruik")
+SCORES_SLUITEN = ("cmdSluiten", "frmScores1")
 
 TITELS = {
     "goed": "PRIMA !",
@@ -90,6 +85,33 @@ MARQUEE = " " * 30 + "Hutsel"
 ROTATIES = {MARQUEE[i:] + MARQUEE[:i] for i in range(len(MARQUEE))}
 
 
+def starten_vlak():
+    """A pixel of the face of "Starten", below its caption."""
+    links, boven, _, _ = plaats(STARTEN)
+    return tw(links + 100), tw(boven + 600)
+
+
+def instellingen_vlak():
+    """A pixel of the settings panel's own background: in its first frame, right of the options."""
+    links, boven, _, _ = plaats(WOORDEN_MET)
+    return tw(links + 2600), tw(boven + 1000)
+
+
+def muziek_vlak():
+    """A pixel of the music panel's own background, above the middle of "O.K." and below the last
+    tune; with the panel closed, the bare screen lies there during an exercise."""
+    links, boven, breedte, _ = plaats(OK_MUZIEK)
+    tunes = [plaats(f"optMuziek({i})") for i in range(7)]
+    onder = max(t[1] + t[3] for t in tunes)
+    return tw(links + breedte // 2), tw((onder + boven) // 2)
+
+
+def achtergrond():
+    """A place of the screen's bare background, right of the working area (the start picture)."""
+    links, _, breedte, _ = plaats("img01")
+    return links + breedte + 1485, 3000, 0, 0
+
+
 def knopgeel(kleur):
     """The strong yellow face of "Starten"."""
     r, g, b = (int(kleur[i:i + 2], 16) for i in (0, 2, 4))
@@ -107,15 +129,20 @@ class Sessie:
         self.scherm, self.prog, self.hoofd = scherm, prog, hoofd
         self.scores = os.path.join(prog.map, "Data", "scores1.dat")
 
-    def klik(self, plaats, kader=(0, 0)):
+    def klik(self, naam):
         self.prog.leeft()
-        self.scherm.klik_tw(self.hoofd, *plaats, kader=kader)
+        self.scherm.klik_op(self.hoofd, naam)
 
-    def optie(self, plaats, kader):
-        """An option button is clicked on its round mark, at its left end."""
-        links, boven, _, hoogte = plaats
+    def klik_tw(self, plek):
+        """A click at a place in twips that is no control of its own."""
         self.prog.leeft()
-        self.scherm.klik(self.hoofd, tw(kader[0] + links) + 7, tw(kader[1] + boven + hoogte // 2))
+        self.scherm.klik_tw(self.hoofd, *plek)
+
+    def optie(self, naam):
+        """An option button is clicked on its round mark, at its left end."""
+        links, boven, _, hoogte = plaats(naam)
+        self.prog.leeft()
+        self.scherm.klik(self.hoofd, tw(links) + 7, tw(boven + hoogte // 2))
 
     def open_bericht(self):
         """The message box that is open, as (title, window), or None."""
@@ -188,7 +215,7 @@ def speel(scherm, prog):
         s.antwoord(1, nummer, tekst, juist, laatste=nummer == len(REEKS1))
     s.scorebestand(NA_REEKS1, "after the first series")
     # "Nog eens" brings back the Start button, which is gone while a series is played.
-    starten = (tw(STARTEN[0] + 100), tw(STARTEN[1] + 600))
+    starten = starten_vlak()
     if knopgeel(scherm.kleur(s.hoofd, *starten)):
         raise Mislukt("the Start button shows at the end of a series")
     s.klik(NOG_EENS)
@@ -196,11 +223,11 @@ def speel(scherm, prog):
 
     # The settings: 6 letters and 20 exercises; "Sluiten" starts afresh with them.
     s.klik(INSTELLEN)
-    ergens = (tw(WOORDEN_MET[0] + 2600), tw(WOORDEN_MET[1] + 1000))
+    ergens = instellingen_vlak()
     wacht("the settings panel", lambda: prog.leeft() and geel(scherm.kleur(s.hoofd, *ergens)), 5)
-    s.optie(ZES_LETTERS, WOORDEN_MET)
-    s.optie(TWINTIG, AANTAL)
-    s.klik(INSTELLINGEN_SLUITEN, kader=GELUIDEN)
+    s.optie(ZES_LETTERS)
+    s.optie(TWINTIG)
+    s.klik(INSTELLINGEN_SLUITEN)
 
     # The second series: "school" is right only when the words come from the 6-letter list, and
     # the score file shows the points and the level it earns. The help, agreement and music
@@ -219,7 +246,7 @@ def speel(scherm, prog):
     scores = wacht("the scores screen", lambda: prog.venster(SCORESCHERM), 10)
     wacht("the main screen to close", lambda: prog.leeft() and s.hoofd not in prog.vensters(), 10)
     dicht = time.monotonic()
-    scherm.klik_tw(scores, *SCORES_SLUITEN)
+    scherm.klik_op(scores, *SCORES_SLUITEN)
     afscheid(scherm, prog, s.hoofd, weg=[SCORESCHERM, EINDVRAAG], sinds=dicht)
 
     # What the session left behind.
@@ -233,21 +260,21 @@ def tussendoor(scherm, prog, s):
     """The help screen, the agreement screen and the music panel in the middle of a series."""
     s.klik(HELP)
     wacht("the help screen", lambda: prog.venster(HELPSCHERM), 10)
-    s.klik((*ACHTERGROND, 0, 0))
+    s.klik_tw(achtergrond())
     wacht("the help screen to close after a click on the main screen", lambda: not prog.venster(HELPSCHERM), 10)
 
     s.klik(INFO)
     overeenkomst = wacht("the agreement screen", lambda: prog.venster(OVEREENKOMST), 10)
     wacht("the main screen to hide", lambda: prog.leeft() and s.hoofd not in prog.vensters(), 10)
-    scherm.klik_tw(overeenkomst, *AKKOORD)
+    scherm.klik_op(overeenkomst, *AKKOORD)
     wacht("the main screen to come back", lambda: prog.leeft() and s.hoofd in prog.vensters(), 10)
     wacht("the agreement screen to close", lambda: not prog.venster(OVEREENKOMST), 10)
 
-    vlak = (tw(MUZIEK_VLAK[0]), tw(MUZIEK_VLAK[1]))
+    vlak = muziek_vlak()
     s.klik(MUZIEK_KEUZE)
     wacht("the music panel", lambda: prog.leeft() and geel(scherm.kleur(s.hoofd, *vlak)), 5)
-    s.optie(EVEN_DANSEN, MUZIEKPANEEL)
-    s.klik(OK_MUZIEK, kader=MUZIEKPANEEL)
+    s.optie(EVEN_DANSEN)
+    s.klik(OK_MUZIEK)
     wacht("the music panel to close", lambda: prog.leeft() and not geel(scherm.kleur(s.hoofd, *vlak)), 5)
 
 

@@ -9,13 +9,8 @@ Usage: start_en_einde.py PROGRAMMAMAP BRONMAP BEWAARMAP (see e2e_steun.py)
 import sys
 import time
 
-from e2e_steun import Mislukt, afscheid, boven_en_midden, door_intro, draai, tw, wacht
-from spelen import geluid
-
-# The quit icon on the main screen, in twips.
-SLUITEN = (3960, 7560, 630, 630)
-# The main screen's client area when it is not maximised, in twips.
-HERSTELD = (19080, 12990)
+from e2e_steun import HOOFD, Mislukt, afscheid, boven_en_midden, door_intro, draai, plaats, tw, wacht
+from spelen import SLUITEN, geluid
 
 
 def speel(scherm, prog):
@@ -35,7 +30,9 @@ def speel(scherm, prog):
     g = scherm.geometrie(b.hoofd)
     if not g or g[2] != 1280:
         raise Mislukt(f"the main screen is not maximised: {g}")
-    verwacht = (tw(HERSTELD[0]), tw(HERSTELD[1]))
+    # The main screen's own client area, when it is not maximised.
+    _, _, breedte, hoogte = plaats(HOOFD, HOOFD)
+    verwacht = (tw(breedte), tw(hoogte))
 
     def hersteld():
         nu = scherm.geometrie(b.hoofd)
@@ -68,7 +65,7 @@ def speel(scherm, prog):
     print(f"restored main screen: {g[2]} x {g[3]}")
 
     # 3. The quit icon, and No to the question about the top 10 (Escape is the No button).
-    scherm.klik_tw(b.hoofd, *SLUITEN)
+    scherm.klik_op(b.hoofd, SLUITEN)
     vraag = wacht("the quit question", lambda: prog.venster("EINDE van Hutsel."), 10)
     boven_en_midden(scherm, vraag, b.hoofd, "the quit question")
     nee = time.monotonic()

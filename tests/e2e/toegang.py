@@ -20,7 +20,7 @@ import subprocess
 import sys
 import time
 
-from e2e_steun import LEGE_SCORES, WOORDEN, Mislukt, afscheid, bewaakt, door_intro, lees_opties, tw, wacht
+from e2e_steun import LEGE_SCORES, WOORDEN, Mislukt, afscheid, bewaakt, door_intro, lees_opties, plaats, tw, wacht
 
 WOORD = WOORDEN[4]
 OPDRACHT = "Tik het juiste woordje in het gele vakje."
@@ -342,14 +342,15 @@ def plaatsen(scherm, prog, schaal):
     wacht("the name prompt to close", lambda: not prog.venster("JE NAAM IS ..."), 10)
     app = wacht("the program on the accessibility bus", lambda: toepassing(pid), 15)
     verschillen = {}
-    for naam, plaats in (("Starten", (5040, 120, 1575, 735)),):
+    for naam, besturing in (("Starten", "cmdStarten"),):
+        plek = plaats(besturing)
         o = wacht(f"{naam} in the tree", lambda: next((o for o in boom(app) if o[2] == naam and zichtbaar(o[0])),
                                                         None), 15)
         e = o[0].queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
         hoofd = [v for v in prog.vensters() if (scherm.geometrie(v) or (0, 0, 0))[2] > 800][0]
         x, y, _, _ = scherm.geometrie(hoofd)
-        verwacht = (x + round(tw(plaats[0]) * schaal), y + round(tw(plaats[1]) * schaal),
-                    round(tw(plaats[2]) * schaal), round(tw(plaats[3]) * schaal))
+        verwacht = (x + round(tw(plek[0]) * schaal), y + round(tw(plek[1]) * schaal),
+                    round(tw(plek[2]) * schaal), round(tw(plek[3]) * schaal))
         gezien = (e.x, e.y, e.width, e.height)
         verschillen[naam] = max(abs(a - b) for a, b in zip(gezien, verwacht))
         print(f"scale {schaal}: {naam} in the tree at {gezien}, on the screen at {verwacht}")

@@ -24,7 +24,8 @@ import tempfile
 import time
 
 from wijzer import Wijzer
-from e2e_steun import LEGE_SCORES, Mislukt, lees_opties, midden, schrijf_werkmap, tw, wacht
+from e2e_steun import LEGE_SCORES, Mislukt, intro_grootte, lees_opties, midden, plaats, schrijf_werkmap, tw, wacht
+from spelen import ANTWOORD, JUIST, SLUITEN, STARTEN
 
 NODIG = ["sway", "swaymsg", "wtype", "grim"]
 SCHAAL = 1.75
@@ -34,11 +35,6 @@ VRAAG = "JE NAAM IS ..."
 GOED = "PRIMA !"
 EINDVRAAG = "EINDE van Hutsel."
 AFSCHEID = "  Hutsel."
-STARTEN = (5040, 120, 1575, 735)
-ANTWOORD = (960, 1800, 2175, 585)
-JUIST = (1320, 2520, 1455, 735)
-SLUITEN = (3960, 7560, 630, 630)
-INTRO = (420, 337)
 
 
 class Overslaan(Exception):
@@ -278,16 +274,18 @@ def boven_en_midden(prog, titel, hoofd, wat):
 
 
 def speel(sway, prog, scores, bewaar):
-    # The intro: 420 x 337 drawn 1.75 times as large, centred on the output.
+    # The intro: its own size drawn 1.75 times as large, centred on the output.
+    intro_b, intro_h = (round(z * SCHAAL) for z in intro_grootte())
+
     def intro():
         for v in prog.vensters():
-            if abs(v["b"] - round(INTRO[0] * SCHAAL)) <= 1 and abs(v["h"] - round(INTRO[1] * SCHAAL)) <= 1:
+            if abs(v["b"] - intro_b) <= 1 and abs(v["h"] - intro_h) <= 1:
                 return v
         return None
     try:
         i = wacht("the intro, drawn 1.75 times as large", intro, 20)
     except Mislukt:
-        raise Mislukt(f"no intro of {round(INTRO[0] * SCHAAL)} x {round(INTRO[1] * SCHAAL)}; the windows: {prog.vensters()}")
+        raise Mislukt(f"no intro of {intro_b} x {intro_h}; the windows: {prog.vensters()}")
     ix, iy = centrum(i)
     print(f"intro: {i['b']} x {i['h']} at {i['x']},{i['y']}")
     if abs(ix - UITGANG[0] / 2) > 1 or abs(iy - UITGANG[1] / 2) > 1:
@@ -302,28 +300,38 @@ def speel(sway, prog, scores, bewaar):
     wacht("the intro to close", lambda: len(prog.vensters()) == 1, 10)
     hoofd = prog.vensters()[0]
 
-    # The scale on a screenshot: the face of "Starten" is 1575 twips wide, 105 pixels at scale 1.
-    def xy(plaats):
-        mx, my = midden(*plaats)
+    # The scale on a screenshot: the face of "Starten" is as wide as the button at scale 1, times
+    # the scale.
+    def xy(naam):
+        mx, my = midden(*plaats(naam))
         return hoofd["x"] + round(mx * SCHAAL), hoofd["y"] + round(my * SCHAAL)
-    sx, sy = hoofd["x"] + round(tw(STARTEN[0] + 200) * SCHAAL), hoofd["y"] + round(tw(STARTEN[1] + 75) * SCHAAL)
+
+    def gezicht(naam, onder_rand=75):
+        """A pixel of a button's face, left of and above its caption, `onder_rand` twips below the
+        button's top."""
+        links, boven, _, _ = plaats(naam)
+        return hoofd["x"] + round(tw(links + 200) * SCHAAL), hoofd["y"] + round(tw(boven + onder_rand) * SCHAAL)
+    # Measured along a row between the raised edge (2 logical pixels) and the dotted focus mark
+    # (4 pixels in): once the main screen has the keyboard, Starten has the focus, and the dots of
+    # the mark's sides would cut a row inside it short.
+    sx, sy = gezicht(STARTEN, onder_rand=45)
     wacht("'Starten' painted", lambda: kleur(sway.schermafdruk(None), sx, sy) == "FFFF00", 10)
     beeld = sway.schermafdruk(os.path.join(bewaar, "wayland-hoofdscherm.ppm") if bewaar else None)
     breedte = loop_lengte(beeld, sx, sy, "FFFF00")
-    verwacht = tw(STARTEN[2]) * SCHAAL
+    verwacht = tw(plaats(STARTEN)[2]) * SCHAAL
     print(f"the face of 'Starten' measures {breedte} pixels on the screenshot ({verwacht:.0f} expected at 1.75)")
     # The face is the button less its frame, a logical pixel or so each side (Qt 6.4 leaves 181
     # yellow pixels, 6.8 180); a quarter step of scale more or less is 26 pixels away.
     if not verwacht - 6 <= breedte <= verwacht + 1:
         raise Mislukt(f"'Starten' is {breedte} pixels wide, not {verwacht:.0f}: the scale is not 1.75")
 
-    def druk(plaats, wat):
+    def druk(naam, wat):
         """Clicks a yellow button until it has gone from the screen, as a pressed button of ours
         does: a click can go lost while the program is still taking over the new pointer, and a
         click again where the button was hits a label, or a screen that a message blocks."""
-        fx, fy = hoofd["x"] + round(tw(plaats[0] + 200) * SCHAAL), hoofd["y"] + round(tw(plaats[1] + 75) * SCHAAL)
+        fx, fy = gezicht(naam)
         for _ in range(3):
-            sway.klik(*xy(plaats))
+            sway.klik(*xy(naam))
             try:
                 wacht(f"{wat} pressed", lambda: kleur(sway.schermafdruk(None), fx, fy) != "FFFF00", 5)
                 return

@@ -11,11 +11,7 @@ import sys
 import time
 
 from e2e_steun import Mislukt, afscheid, boven_en_midden, door_intro, draai, wacht
-
-STARTEN = (5040, 120, 1575, 735)
-ANTWOORD = (960, 1800, 2175, 585)
-JUIST = (1320, 2520, 1455, 735)
-SLUITEN = (3960, 7560, 630, 630)
+from spelen import ANTWOORD, JUIST, SLUITEN, STARTEN
 
 
 def speel(scherm, prog):
@@ -24,10 +20,10 @@ def speel(scherm, prog):
     if not g or g[2:] != (1280, 1024):
         raise Mislukt(f"the main screen does not fill the screen: {g}")
 
-    scherm.klik_tw(b.hoofd, *STARTEN)
-    scherm.klik_tw(b.hoofd, *ANTWOORD)
+    scherm.klik_op(b.hoofd, STARTEN)
+    scherm.klik_op(b.hoofd, ANTWOORD)
     scherm.typ("boom")
-    scherm.klik_tw(b.hoofd, *JUIST)
+    scherm.klik_op(b.hoofd, JUIST)
     oordeel = wacht("the judgement", lambda: prog.venster("PRIMA !"), 15)
     boven_en_midden(scherm, oordeel, b.hoofd, "the judgement")
     scherm.xdotool("key", "Return")
@@ -35,7 +31,7 @@ def speel(scherm, prog):
     scores = os.path.join(prog.map, "Data", "scores1.dat")
     wacht("Pien with 1 point in the top 10", lambda: open(scores, "rb").read().startswith(b'"Pien",1,1\r\n'), 10)
 
-    scherm.klik_tw(b.hoofd, *SLUITEN)
+    scherm.klik_op(b.hoofd, SLUITEN)
     vraag = wacht("the quit question", lambda: prog.venster("EINDE van Hutsel."), 10)
     boven_en_midden(scherm, vraag, b.hoofd, "the quit question")
     nee = time.monotonic()

@@ -42,10 +42,10 @@ import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from e2e_steun import (LEGE_SCORES, Mislukt, afscheid, als_gebruiker, bewaakt, door_intro, schrijf_werkmap,  # noqa: E402
-                       geef, tw, wacht)
-from spelen import (AANTAL, ANTWOORD, EINDVRAAG, GELUIDEN, INSTELLEN, INSTELLINGEN_SLUITEN, JUIST,  # noqa: E402
-                    SCORES_SLUITEN, SCORESCHERM, SLUITEN, STARTEN, TITELS, TWINTIG, WOORDEN_MET, ZES_LETTERS,
-                    Sessie, geel, geluid, lees)
+                       geef, midden, plaats, wacht)
+from spelen import (ANTWOORD, EINDVRAAG, INSTELLEN, INSTELLINGEN_SLUITEN, JUIST, SCORES_SLUITEN,  # noqa: E402
+                    SCORESCHERM, SLUITEN, STARTEN, TITELS, TWINTIG, ZES_LETTERS, Sessie, geel, geluid,
+                    instellingen_vlak, lees)
 
 MAP = "/var/games/hutsel"
 SCORES = MAP + "/scores1.dat"
@@ -246,11 +246,11 @@ class Speler:
     def instellen_zes_letters_twintig(self):
         s = self.s
         s.klik(INSTELLEN)
-        ergens = (tw(WOORDEN_MET[0] + 2600), tw(WOORDEN_MET[1] + 1000))
+        ergens = instellingen_vlak()
         wacht("the settings panel", lambda: self.prog.leeft() and geel(self.scherm.kleur(s.hoofd, *ergens)), 5)
-        s.optie(ZES_LETTERS, WOORDEN_MET)
-        s.optie(TWINTIG, AANTAL)
-        s.klik(INSTELLINGEN_SLUITEN, kader=GELUIDEN)
+        s.optie(ZES_LETTERS)
+        s.optie(TWINTIG)
+        s.klik(INSTELLINGEN_SLUITEN)
         self.niveau = 3
 
     def starten(self):
@@ -267,7 +267,7 @@ class Speler:
         self.juist = juist
 
     def juist_plek(self):
-        x, y = (tw(JUIST[0]) + tw(JUIST[2]) // 2, tw(JUIST[1]) + tw(JUIST[3]) // 2)
+        x, y = midden(*plaats(JUIST))
         return ["mousemove", "--window", self.s.hoofd, str(x), str(y), "click", "1"]
 
     def bod(self):
@@ -316,7 +316,7 @@ class Speler:
         self.scherm.toetsen(vraag, "Return")
         scores = wacht("the scores screen", lambda: prog.venster(SCORESCHERM), 10)
         dicht = time.monotonic()
-        self.scherm.klik_tw(scores, *SCORES_SLUITEN)
+        self.scherm.klik_op(scores, *SCORES_SLUITEN)
         afscheid(self.scherm, prog, s.hoofd, weg=[SCORESCHERM, EINDVRAAG], sinds=dicht, bij_afscheid=bij_afscheid)
 
 
