@@ -29,7 +29,7 @@
 // cost of opening late; a sound card takes longer to open.
 #include "TestSteun.h"
 #include "forms/frmHutsel.h"
-#include "toolkit/Audio.h"
+#include "geluid/Audio.h"
 
 #include <QApplication>
 #include <QCheckBox>

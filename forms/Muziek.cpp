@@ -2,7 +2,7 @@
 
 #include "base/Algemeen.h"
 #include "forms/frmMuziek.h"
-#include "toolkit/Audio.h"
+#include "geluid/Audio.h"
 #include "toolkit/Toolkit.h"
 
 #include <QLineEdit>

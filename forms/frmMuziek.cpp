@@ -1,7 +1,7 @@
 #include "forms/frmMuziek.h"
 
 #include "forms/Muziek.h"
-#include "toolkit/Audio.h"
+#include "geluid/Audio.h"
 
 #include <QLineEdit>
 

@@ -1,6 +1,6 @@
 #include "TestSteun.h"
 
-#include "forms/Toeval.h"
+#include "rules/Toeval.h"
 #include "topscores/TopTienOpslag.h"
 
 #include <QCoreApplication>

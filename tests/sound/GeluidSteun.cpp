@@ -1,6 +1,6 @@
 #include "GeluidSteun.h"
 
-#include "toolkit/Audio.h"
+#include "geluid/Audio.h"
 
 #include <QDir>
 #include <QElapsedTimer>

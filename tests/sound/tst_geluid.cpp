@@ -4,8 +4,8 @@
 #include "TestSteun.h"
 #include "forms/frmHutsel.h"
 #include "forms/frmMuziek.h"
-#include "toolkit/Audio.h"
-#include "toolkit/GeluidSpelen.h"
+#include "geluid/Audio.h"
+#include "geluid/GeluidSpelen.h"
 
 #include <QCheckBox>
 #include <QDir>

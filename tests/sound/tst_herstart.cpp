@@ -3,7 +3,7 @@
 // While it is away the game stays silent and never waits; once it is back, the next answer sound
 // is heard, and music that was on plays again by itself.
 #include "GeluidSteun.h"
-#include "toolkit/Audio.h"
+#include "geluid/Audio.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 // and a tune whose presets cannot be told beforehand, or a file that cannot be copied from
 // faithfully, must leave the whole SoundFont in place.
 #include "KernSteun.h"
-#include "toolkit/Audio.h"
-#include "toolkit/Klankbank.h"
+#include "geluid/Audio.h"
+#include "geluid/Klankbank.h"
 
 #include <QBuffer>
 #include <QFileInfo>

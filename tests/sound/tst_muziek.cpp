@@ -7,8 +7,8 @@
 #include "forms/frmHutsel.h"
 #include "forms/frmMuziek.h"
 #include "rules/Geluid.h"
-#include "toolkit/Audio.h"
-#include "toolkit/GeluidSpelen.h"
+#include "geluid/Audio.h"
+#include "geluid/GeluidSpelen.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -2,7 +2,7 @@
 // the wrong answer sound equally loud, and an answer sound over the loudest moment of any tune
 // stays below full scale.
 #include "GeluidSteun.h"
-#include "toolkit/Audio.h"
+#include "geluid/Audio.h"
 
 #include <QTemporaryDir>
 #include <QTest>

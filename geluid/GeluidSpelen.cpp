@@ -1,6 +1,6 @@
-#include "toolkit/GeluidSpelen.h"
+#include "geluid/GeluidSpelen.h"
 
-#include "toolkit/Audio.h"
+#include "geluid/Audio.h"
 
 void SpeelGeluid(const QByteArray& geluid)
 {

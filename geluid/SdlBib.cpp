@@ -1,4 +1,4 @@
-#include "toolkit/SdlBib.h"
+#include "geluid/SdlBib.h"
 
 #include <dlfcn.h>
 

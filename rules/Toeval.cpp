@@ -1,4 +1,4 @@
-#include "forms/Toeval.h"
+#include "rules/Toeval.h"
 
 #include "rules/RandomBron.h"
 #include "rules/modRandomGetallen.h"

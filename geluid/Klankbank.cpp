@@ -1,4 +1,4 @@
-#include "toolkit/Klankbank.h"
+#include "geluid/Klankbank.h"
 
 #include <QByteArray>
 #include <QIODevice>

@@ -1,8 +1,8 @@
 #include "base/DataBestand.h"
 #include "base/Grenzen.h"
-#include "toolkit/Audio.h"
-#include "toolkit/Klankbank.h"
-#include "toolkit/SdlBib.h"
+#include "geluid/Audio.h"
+#include "geluid/Klankbank.h"
+#include "geluid/SdlBib.h"
 
 #include <QCoreApplication>
 #include <QFile>

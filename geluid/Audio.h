@@ -8,7 +8,7 @@
 #include <QObject>
 #include <QString>
 
-#include "toolkit/Klankbank.h"
+#include "geluid/Klankbank.h"
 
 namespace Audio {
 
