@@ -5,8 +5,6 @@
 #include "toolkit/Audio.h"
 #include "toolkit/Toolkit.h"
 
-#include <QLineEdit>
-
 namespace {
 
 // Tune number to file; the option buttons of the music panel carry the numbers 1 to 7, and 8
@@ -54,10 +52,10 @@ void SpeelKeuze()
     frmMuziek& scherm = frmMuziek::Get();
     MuziekSpeler& speler = *scherm.MediaPlayer1;
     speler.Stop();
-    for (int k = 1; k <= kStartDeuntje; ++k) {
-        if (scherm.txtMuziek->text().trimmed().toInt() == k)
-            speler.ZetBestand(DeuntjePad(k));
-    }
+    // A number that is no tune leaves the file as it was.
+    const int keuze = scherm.Deuntje();
+    if (keuze >= 1 && keuze <= kStartDeuntje)
+        speler.ZetBestand(DeuntjePad(keuze));
     speler.ZetAantalKeer(kAantalKeerKeuze);
     speler.Speel();
 }

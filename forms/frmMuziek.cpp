@@ -12,8 +12,14 @@ frmMuziek::frmMuziek()
     setAttribute(Qt::WA_DontShowOnScreen);
     MediaPlayer1 = new MuziekSpeler(this);
     MediaPlayer1->setObjectName(QStringLiteral("MediaPlayer1"));
-    txtMuziek = new QLineEdit(QStringLiteral("7"), this);
+    txtMuziek = new QLineEdit(QString::number(Deuntje_), this);
     txtMuziek->setObjectName(QStringLiteral("txtMuziek"));
+}
+
+void frmMuziek::KiesDeuntje(int nummer)
+{
+    Deuntje_ = nummer;
+    txtMuziek->setText(QString::number(Deuntje_));
 }
 
 void frmMuziek::Laden()
