@@ -2,8 +2,6 @@
 
 #include "base/Algemeen.h"
 #include "base/Grenzen.h"
-#include "forms/Muziek.h"
-#include "rules/Toeval.h"
 #include "forms/frmEinde.h"
 #include "forms/frmGebruik.h"
 #include "forms/frmHelp.h"
@@ -13,6 +11,7 @@
 #include "rules/RandomBron.h"
 #include "rules/Schudden.h"
 #include "rules/Titel.h"
+#include "rules/Toeval.h"
 #include "rules/TopTien.h"
 #include "rules/Woordenlijst.h"
 #include "rules/modRandomGetallen.h"
@@ -249,6 +248,21 @@ int frmHutsel::GekozenLengte() const
     return 6;
 }
 
+// The level of the word length chosen, fixed at each start of a series.
+qint16 frmHutsel::GekozenNiveau() const
+{
+    return static_cast<qint16>(GekozenLengte() - 3);
+}
+
+qint16 frmHutsel::GekozenAantal() const
+{
+    if (opt7->isChecked())
+        return 10;
+    if (opt8->isChecked())
+        return 20;
+    return 30;
+}
+
 void frmHutsel::Laden()
 {
     TitelTekst = BeginTitelTekst();
@@ -262,29 +276,14 @@ void frmHutsel::Laden()
     // Hidden, the exercise picture is never seen again: the next exercise loads its own.
     img02->clear();
 
-    OefeningNr = 0;
-    if (opt7->isChecked())
-        txtAantalOef = QStringLiteral("10");
-    else if (opt8->isChecked())
-        txtAantalOef = QStringLiteral("20");
-    else if (opt9->isChecked())
-        txtAantalOef = QStringLiteral("30");
-
-    ZetCaption(lblMaxScore, QStringLiteral("0"));
-    Punten = 0;
+    reeks_.Begin(GekozenNiveau(), GekozenAantal());
+    ZetCaption(lblMaxScore, QString::number(OefeningNr));
     ZetCaption(lblScore, QString::number(Punten));
 
     VerbergOefening();
 
     GeluidGoed = LaadGeluid(Toolkit::ProgrammaMap(), QStringLiteral("goed.wav"));
     GeluidFout = LaadGeluid(Toolkit::ProgrammaMap(), QStringLiteral("fout.wav"));
-
-    if (opt1->isChecked())
-        Niveau = 1;
-    else if (opt2->isChecked())
-        Niveau = 2;
-    else if (opt3->isChecked())
-        Niveau = 3;
 
     AquarelNr = static_cast<qint16>(13.0 * static_cast<double>(Toeval::Bron().Trek()) + 1.0);
 
@@ -357,43 +356,30 @@ bool frmHutsel::VolgendeOefening()
         return false;
     img02->setVisible(true);
 
-    // A list of words that no order can scramble would otherwise keep us here for ever.
+    // A new order, a new line and a new word, until the scramble differs from the word. A list
+    // of words that no order can scramble would otherwise keep us here for ever.
     int poging = 0;
     do {
         if (++poging > Grenzen::kWoordPogingen) {
             Toolkit::DataFout(LijstPad, QStringLiteral("geen enkel woord kan door elkaar gehaald worden"));
             return false;
         }
-        for (int i = 0; i < 6; ++i) {
-            txtLetter[i].clear();
-            txtGetal[i].clear();
-        }
+        // The order first, then the line: both draw from the one random source, in this order.
         const int lengte = GekozenLengte();
-        lstGetallen = MaakVolgorde(Toeval::Getallen(), lengte);
-        for (int k = 0; k < lengte; ++k)
-            txtGetal[k] = lstGetallen.at(k);
+        const QStringList volgorde = MaakVolgorde(Toeval::Getallen(), lengte);
 
-        // The list drawn from and the length its words are held to are the same.
-        const int lijstLengte = GekozenLengte();
-        const RegelKeuze keuze = KiesRegel(Toeval::Bron(), lijstLengte, Toolkit::HuidigeMap());
+        const RegelKeuze keuze = KiesRegel(Toeval::Bron(), lengte, Toolkit::HuidigeMap());
         RegelNr = keuze.RegelNr;
         LijstPad = keuze.LijstPad;
-        const GelezenWoord gelezen = LeesWoord(LijstPad, RegelNr, lijstLengte);
+        const GelezenWoord gelezen = LeesWoord(LijstPad, RegelNr, lengte);
         if (!gelezen.ok) {
             Toolkit::DataFout(LijstPad, gelezen.reden);
             return false;
         }
-        txtWoord = gelezen.woord;
-        Woord = gelezen.woord;
-
-        QStringList getallen;
-        for (int k = 0; k < lengte; ++k)
-            getallen << txtGetal[k];
-        const Geschud geschud = SchudWoord(Woord, getallen, lengte);
-        for (int k = 0; k < lengte; ++k)
-            txtLetter[k] = geschud.letters[k];
-        ZetCaption(lblWoord, geschud.woord);
-    } while (lblWoord->text() == txtWoord);
+        reeks_.NieuwWoord(volgorde, gelezen.woord);
+    } while (reeks_.MoetOpnieuw());
+    // Only the scramble that is kept reaches the label: one equal to the word never does.
+    ZetCaption(lblWoord, reeks_.GeschudWoord());
 
     lblOpdracht->setVisible(true);
     lblOpdracht2->setVisible(true);
@@ -410,7 +396,7 @@ void frmHutsel::MeldOefening()
     // box, which a screen reader reads when the box takes the focus right after (and again when
     // asked where the pupil is). Where this Qt cannot announce, the score rides along.
     QString tekst = QStringLiteral("Nieuw woordje: %1. Letter voor letter: %2.")
-                        .arg(lblWoord->text(), Toegang::Spel(lblWoord->text()));
+                        .arg(reeks_.GeschudWoord(), Toegang::Spel(reeks_.GeschudWoord()));
     if (!Toegang::KanAankondigen() && Punten != GemeldePunten_)
         tekst = PuntenTekst() + QLatin1Char(' ') + tekst;
     GemeldePunten_ = Punten;
@@ -433,13 +419,13 @@ void frmHutsel::cmdControleer_Click()
     cmdControleer->setEnabled(false);
     txtAntwoord->setEnabled(false);
 
-    ++OefeningNr;
+    const bool juist = reeks_.Beoordeel(txtAntwoord->text());
     ZetCaption(lblMaxScore, QString::number(OefeningNr));
 
-    if (txtAntwoord->text() == txtWoord) {
+    if (juist) {
         if (chkGeluid->isChecked())
             SpeelGeluid(GeluidGoed);
-        Punten = static_cast<qint16>(Punten + Niveau);
+        // The pupil sees the new score once the sound has ended.
         ZetCaption(lblScore, QString::number(Punten));
         Toegang::Meld(lblScore, PuntenTekst());
         imgControle->setVisible(true);
@@ -461,11 +447,11 @@ void frmHutsel::cmdControleer_Click()
                         QStringLiteral("OEPS ! FOUT !"), Toolkit::Icoon::Uitroep);
     }
 
-    if (txtAantalOef.toInt() != OefeningNr) {
+    if (!reeks_.Klaar()) {
         if (!VolgendeOefening())
             return;
     } else {
-        Toolkit::MsgBox(QStringLiteral("Je hebt ") + txtAantalOef + QStringLiteral(" oefeningen gemaakt.") +
+        Toolkit::MsgBox(QStringLiteral("Je hebt ") + QString::number(AantalOef) + QStringLiteral(" oefeningen gemaakt.") +
                             kCrLf + kCrLf + QStringLiteral("Klik op 'Nog eens' of sluit af."),
                         QStringLiteral("EINDE VAN DE OEFENING !"), Toolkit::Icoon::Informatie);
         cmdOpnieuw->setVisible(true);
@@ -509,7 +495,7 @@ void frmHutsel::imgMuziek2_Click()
 
 void frmHutsel::optMuziek_Click(int index)
 {
-    frmMuziek::Get().txtMuziek->setText(optMuziek[index]->property("tag").toString());
+    frmMuziek::Get().KiesDeuntje(optMuziek[index]->property("tag").toInt());
 }
 
 void frmHutsel::cmdMuziekKeuze_Click()

@@ -1,10 +1,10 @@
 #pragma once
 // The main screen: the exercise series, its settings panel, the toolbar and the music panel.
+#include "rules/Oefenreeks.h"
 #include "toolkit/Toolkit.h"
 
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 
 class QCheckBox;
 class QFrame;
@@ -16,6 +16,9 @@ class QTimer;
 
 class frmHutsel : public GedeeldScherm<frmHutsel> {
     Q_OBJECT
+    // First of all members: the names of the series below refer into it.
+    Oefenreeks reeks_;
+
 public:
     frmHutsel();
 
@@ -65,18 +68,18 @@ public:
     KlikLabel* imgFout;
     QTimer* tmrTitel;
 
-    // State of the series. All of it lives here, in plain fields, and none of it in hidden
-    // controls: a control is part of what assistive technology reads, and the word is the answer.
-    QString txtWoord;              // the word of the exercise
-    QString txtAantalOef = QStringLiteral("10"); // the series length, "10", "20" or "30"
-    QString txtLetter[6];          // the letters of the word, scrambled
-    QString txtGetal[6];           // the order the letters are drawn in
-    QStringList lstGetallen;       // the order as the numbers module handed it out
-    qint16 Niveau = 0;
-    qint16 Punten = 0;
-    qint16 OefeningNr = 0;
+    // The series as the rules keep it, under the names the game gives it. The screen shows these
+    // and never reads a value back from a control: a control is part of what assistive
+    // technology reads, and the word is the answer.
+    const qint16& Niveau = reeks_.Niveau();
+    const qint16& Punten = reeks_.Punten();
+    const qint16& OefeningNr = reeks_.OefeningNr();
+    const qint16& AantalOef = reeks_.AantalOef(); // 10, 20 or 30
+    const QString& Woord = reeks_.Woord();
+    const QString& txtWoord = reeks_.Woord();     // the same word: the game names it twice
+    const Oefenreeks& HuidigeReeks() const { return reeks_; }
+
     qint16 AquarelNr = 0;
-    QString Woord;
     qint32 RegelNr = 0;
     QString LijstPad;
     QByteArray GeluidGoed;
@@ -102,6 +105,8 @@ private:
     void ToonOefening();
     bool VolgendeOefening();
     int GekozenLengte() const;
+    qint16 GekozenNiveau() const;
+    qint16 GekozenAantal() const;
     // What a screen reader says of the exercise on the screen, and of the score when it changed.
     void MeldOefening();
     QString PuntenTekst() const;

@@ -1,7 +1,6 @@
 #include "forms/frmIntro.h"
 
 #include "base/Algemeen.h"
-#include "forms/Muziek.h"
 #include "forms/frmHutsel.h"
 #include "forms/frmMuziek.h"
 #include "toolkit/Opmaak.h"

@@ -80,7 +80,7 @@ private slots:
         QCOMPARE(f.lblScore->text(), QStringLiteral("4"));
         QCOMPARE(f.lblMaxScore->text(), QStringLiteral("3"));
         QVERIFY(f.opt2->isChecked() && f.opt8->isChecked() && !f.chkGeluid->isChecked());
-        QCOMPARE(f.txtAantalOef, QStringLiteral("20"));
+        QCOMPARE(f.AantalOef, qint16(20));
         QVERIFY(f.cmdControleer->isVisible() && f.cmdControleer->isEnabled());
 
         // The series simply goes on.

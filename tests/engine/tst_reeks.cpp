@@ -87,7 +87,7 @@ private slots:
         // "Nog eens" is hidden until a series ends: a click on it starts nothing over.
         QTest::mouseClick(f.cmdOpnieuw, Qt::LeftButton);
         QCOMPARE(f.Niveau, qint16(1));
-        QCOMPARE(f.txtAantalOef, QStringLiteral("10"));
+        QCOMPARE(f.AantalOef, qint16(10));
         f.Laden();
         QCOMPARE(f.Niveau, qint16(letters - 3));
         QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
@@ -95,6 +95,7 @@ private slots:
         QCOMPARE(f.lblMaxScore->text(), QStringLiteral("0"));
         for (int i = 1; i <= oefeningen; ++i) {
             QCOMPARE(f.txtWoord.size(), letters);
+            QCOMPARE(f.lblWoord->text(), f.HuidigeReeks().GeschudWoord());
             QVERIFY(f.lblWoord->text() != f.txtWoord);
             QVERIFY(!f.cmdOpnieuw->isVisible());
             Antwoord(f, f.txtWoord);
@@ -247,7 +248,7 @@ private slots:
 
         // Number of exercises: nothing until the panel closes.
         QTest::mouseClick(f.opt9, Qt::LeftButton);
-        QCOMPARE(f.txtAantalOef, QStringLiteral("10"));
+        QCOMPARE(f.AantalOef, qint16(10));
 
         // Sound off takes effect at once and leaves the panel open.
         QTest::mouseClick(f.chkGeluid, Qt::LeftButton);
@@ -257,7 +258,7 @@ private slots:
         // "Sluiten" drops the series and starts a new one at the new settings.
         QTest::mouseClick(f.cmdInstellen, Qt::LeftButton);
         QVERIFY(!f.fraInstellen->isVisible() && !f.fraInstellen2->isVisible() && !f.fraInstellen3->isVisible());
-        QCOMPARE(f.txtAantalOef, QStringLiteral("30"));
+        QCOMPARE(f.AantalOef, qint16(30));
         QCOMPARE(f.Niveau, qint16(3));
         QCOMPARE(f.Punten, qint16(0));
         QCOMPARE(f.OefeningNr, qint16(0));

@@ -3,7 +3,6 @@
 #include "GeluidSteun.h"
 #include "TestSteun.h"
 #include "base/Grenzen.h"
-#include "forms/Muziek.h"
 #include "forms/frmHutsel.h"
 #include "forms/frmMuziek.h"
 #include "rules/Geluid.h"
@@ -118,6 +117,7 @@ private slots:
         QVERIFY(opname.Begin());
 
         frmMuziek& scherm = frmMuziek::Get();
+        QCOMPARE(scherm.Deuntje(), 7);
         QCOMPARE(scherm.txtMuziek->text(), QStringLiteral("7"));
         QCOMPARE(Speler().Toestand(), MuziekSpeler::kSpeelt);
         StartMuziek();
@@ -153,7 +153,7 @@ private slots:
         QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
         if (keuze) {
             SchrijfDeuntje(o.HuidigeMap(), QStringLiteral("highreel.mid"), Tik());
-            frmMuziek::Get().txtMuziek->setText(QStringLiteral("3"));
+            frmMuziek::Get().KiesDeuntje(3);
             SpeelKeuze();
         } else {
             SchrijfDeuntje(o.HuidigeMap(), QStringLiteral("cooleys.mid"), Tik());
@@ -226,8 +226,11 @@ private slots:
         QVERIFY(f.fraMuziek->isVisible());
 
         QTest::mouseClick(f.optMuziek[4], Qt::LeftButton);
+        QCOMPARE(frmMuziek::Get().Deuntje(), 4);
         QCOMPARE(frmMuziek::Get().txtMuziek->text(), QStringLiteral("4"));
         QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
+        // The hidden box only shows the choice: what it holds is never played.
+        frmMuziek::Get().txtMuziek->setText(QStringLiteral("1"));
 
         QTest::mouseClick(f.cmdMuziekKeuze, Qt::LeftButton);
         QVERIFY(!f.fraMuziek->isVisible());
@@ -442,7 +445,7 @@ private slots:
         QVERIFY(opname.Begin());
         SpeelKeuze();
         QVERIFY(opname.WachtTot([&] { return opname.Inzetten() >= 2; }));
-        frmMuziek::Get().txtMuziek->setText(QStringLiteral("1")); // wilucome.mid is not there
+        frmMuziek::Get().KiesDeuntje(1); // wilucome.mid is not there
         SpeelKeuze();
         QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
         const int inzetten = opname.Inzetten();
@@ -476,15 +479,18 @@ private slots:
         Omgeving o;
         SchrijfDeuntje(o.HuidigeMap(), QStringLiteral("pipeswed.mid"), Maat());
         QVERIFY(opname.Begin());
-        frmMuziek::Get().txtMuziek->setText(QStringLiteral("7"));
+        frmMuziek::Get().KiesDeuntje(7);
         SpeelKeuze();
         QVERIFY(opname.WachtTot([&] { return opname.Inzetten() >= 1; }));
         QVERIFY(Mix_PlayingMusic());
+        // A choice not yet played goes with the screen.
+        frmMuziek::Get().KiesDeuntje(3);
 
         frmMuziek::Ontlaad();
         QVERIFY(!Mix_PlayingMusic());
         RuimOp();
         QVERIFY(!frmMuziek::IsGeladen());
+        QCOMPARE(frmMuziek::Get().Deuntje(), 7);
         QCOMPARE(frmMuziek::Get().txtMuziek->text(), QStringLiteral("7"));
     }
 };
