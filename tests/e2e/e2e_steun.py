@@ -82,6 +82,12 @@ def besturingen():
         gereedschap = os.environ.get("HUTSEL_BESTURINGEN")
         if not gereedschap:
             raise Mislukt("HUTSEL_BESTURINGEN does not name the tool hutsel-besturingen (see e2e_steun.py)")
+        if gereedschap.endswith(".json"):
+            # The tool's table as committed beside the tests, for the installed package, which has
+            # no build of the tool; the test besturingen_actueel keeps it equal to the tool's.
+            with open(gereedschap, encoding="utf-8") as f:
+                _besturingen.update(json.load(f))
+            return _besturingen
         # Offscreen, and away from any session bus a test has set up: on an accessibility bus the
         # tool's screens would stand beside the program's, with the same names.
         env = {k: v for k, v in os.environ.items() if not k.startswith(("QT_", "DBUS_", "AT_SPI"))}
