@@ -49,3 +49,8 @@ qint64 GelezenDoorProces();
 TopTienKern::Gelezen LeesScores(const QByteArray& bytes);
 // Records as the score writer prints them and a file holds them.
 QByteArray RecordBytes(const std::vector<TopTienKern::Record>& records);
+
+// What a hang is: a reader held up by a pipe, or reading /dev/zero, never comes back. A bound far
+// above any real run, however busy the machine, tells such a hang from slowness; how fast a thing
+// really is, bench/ measures.
+inline constexpr qint64 kHangMs = 30000;

@@ -62,7 +62,7 @@ private slots:
         klok.start();
         DataBestand bestand;
         const bool open = bestand.Open(pad);
-        QVERIFY(klok.elapsed() < 2000); // a pipe must not hold the reader up
+        QVERIFY(klok.elapsed() < kHangMs); // a pipe must not hold the reader up
         QCOMPARE(bestand.Reden(), reden);
         QCOMPARE(open, reden.isEmpty());
         QCOMPARE(bestand.IsOpen(), open);

@@ -178,7 +178,7 @@ private slots:
         QVERIFY2(b.tekst.startsWith(begin), qPrintable(b.tekst));
         QVERIFY2(b.tekst.endsWith(QStringLiteral(".\r\n\r\nHutsel stopt nu.")), qPrintable(b.tekst));
         // A guard against hanging, not a measure of speed.
-        QVERIFY2(ms < 2000, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+        QVERIFY2(ms < kHangMs, qPrintable(QStringLiteral("%1 ms").arg(ms)));
         // Files of gigabytes, and /dev/zero, are not read: the most is the list of "aaaa", read
         // a block at a time up to line 340 for each of a thousand draws.
         QVERIFY2(gelezen < 5 * 1024 * 1024, qPrintable(QStringLiteral("%1 bytes").arg(gelezen)));

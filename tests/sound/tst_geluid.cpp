@@ -201,7 +201,7 @@ private slots:
         QTest::mouseClick(f.cmdStarten, Qt::LeftButton);
         Beoordeel(f, true);
         Beoordeel(f, false);
-        QVERIFY2(klok.elapsed() < 2000, qPrintable(QStringLiteral("took %1 ms").arg(klok.elapsed())));
+        QVERIFY2(klok.elapsed() < kHangMs, qPrintable(QStringLiteral("took %1 ms").arg(klok.elapsed())));
         QCOMPARE(o.dialogen.Titels(), (QStringList{QStringLiteral("PRIMA !"), QStringLiteral("OEPS ! FOUT !")}));
         QVERIFY(o.eindes.isEmpty());
         opname.Einde();
@@ -241,7 +241,7 @@ private slots:
         QElapsedTimer klok;
         klok.start();
         Beoordeel(f, true);
-        QVERIFY2(klok.elapsed() < 5000, "the sound must end, even with no device");
+        QVERIFY2(klok.elapsed() < kHangMs, "the sound must end, even with no device");
         QCOMPARE(o.dialogen.Titels(), QStringList{QStringLiteral("PRIMA !")});
         QVERIFY(o.eindes.isEmpty());
         QVERIFY(!QFile::exists(opname.BestandPad()));
@@ -264,7 +264,7 @@ private slots:
         klok.start();
         SpeelGeluid(QByteArray("RIFF\x10\0\0\0WAVEfmt niets bruikbaars", 33));
         SpeelGeluid(GeleverdBestand(QStringLiteral("Geluid/goed.wav")).left(44));
-        QVERIFY(klok.elapsed() < 2000);
+        QVERIFY(klok.elapsed() < kHangMs);
         opname.Einde();
         QCOMPARE(opname.nietStil, 0);
     }

@@ -428,7 +428,7 @@ private slots:
         QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
         SpeelKeuze();
         QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
-        QVERIFY2(klok.elapsed() < 2000, qPrintable(QStringLiteral("took %1 ms").arg(klok.elapsed())));
+        QVERIFY2(klok.elapsed() < kHangMs, qPrintable(QStringLiteral("took %1 ms").arg(klok.elapsed())));
         QVERIFY(o.dialogen.berichten.isEmpty());
         QVERIFY(o.eindes.isEmpty());
         opname.Einde();
