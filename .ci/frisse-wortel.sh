@@ -10,6 +10,21 @@
 # Each stage starts from a fresh copy of the release's base root made by debootstrap. The base
 # roots (one per release) and the downloaded packages are kept in $HUTSEL_CI_CACHE between runs.
 #
+# Why debootstrap, chroot and our own mounts rather than Debian's newer tools (measured on the
+# Debian 12 CI machine, 2026-12-18, mmdebstrap 1.3.5, autopkgtest 5.28):
+# - mmdebstrap made the bookworm base in 154 s against 224 s for debootstrap, but a base is made
+#   once in 14 days, so that saves about a minute a fortnight. Its minbase root of bookworm is not
+#   debootstrap's: it merges /usr with the package usrmerge, which brings perl (96 packages
+#   against 88: perl, perl-modules-5.36, libperl5.36, libgdbm6 ...), so a root that is meant to
+#   hold only what the package names would hold perl as well.
+# - autopkgtest's unshare backend (autopkgtest-virt-unshare) maps ids with
+#   `unshare --map-auto --map-root-user`, which needs a range of subordinate ids for root in
+#   /etc/subuid and /etc/subgid; on the CI machine there is none ("no line matching user root in
+#   /etc/subuid"), and the package tests need real users beside root, a set-group-id writer of
+#   the group games and an X server, which only a range of ids can give them there.
+# - autopkgtest's chroot backend (autopkgtest-virt-chroot) runs in a chroot that someone else has
+#   made and mounted, cannot revert it, and so would still need everything below.
+#
 #   bash .ci/frisse-wortel.sh [bookworm] [trixie] [A] [B] [C]
 #
 # No release named: both, bookworm first; no stage named: all three, in this order. Each named
