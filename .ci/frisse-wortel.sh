@@ -10,6 +10,21 @@
 # Each stage starts from a fresh copy of the release's base root made by debootstrap. The base
 # roots (one per release) and the downloaded packages are kept in $HUTSEL_CI_CACHE between runs.
 #
+# Why debootstrap, chroot and our own mounts rather than Debian's newer tools (measured on the
+# Debian 12 CI machine, 2026-12-18, mmdebstrap 1.3.5, autopkgtest 5.28):
+# - mmdebstrap made the bookworm base in 154 s against 224 s for debootstrap, but a base is made
+#   once in 14 days, so that saves about a minute a fortnight. Its minbase root of bookworm is not
+#   debootstrap's: it merges /usr with the package usrmerge, which brings perl (96 packages
+#   against 88: perl, perl-modules-5.36, libperl5.36, libgdbm6 ...), so a root that is meant to
+#   hold only what the package names would hold perl as well.
+# - autopkgtest's unshare backend (autopkgtest-virt-unshare) maps ids with
+#   `unshare --map-auto --map-root-user`, which needs a range of subordinate ids for root in
+#   /etc/subuid and /etc/subgid; on the CI machine there is none ("no line matching user root in
+#   /etc/subuid"), and the package tests need real users beside root, a set-group-id writer of
+#   the group games and an X server, which only a range of ids can give them there.
+# - autopkgtest's chroot backend (autopkgtest-virt-chroot) runs in a chroot that someone else has
+#   made and mounted, cannot revert it, and so would still need everything below.
+#
 #   bash .ci/frisse-wortel.sh [bookworm] [trixie] [A] [B] [C]
 #
 # No release named: both, bookworm first; no stage named: all three, in this order. Each named
@@ -218,39 +233,61 @@ stage_B() {
   local r
   nieuwe_wortel
   r=$wortel
-  kloon "$r" /root/hutsel
-  echo "== stage B ($suite): the Debian package, built with only its Build-Depends"
+  # Built by an ordinary user under fakeroot, as Debian's build daemons build it: the suites that
+  # run at build time do nothing there that only root may.
+  in_wortel "$r" useradd --create-home --shell /bin/bash bouwer
+  kloon "$r" /home/bouwer/hutsel
+  in_wortel "$r" chown -R bouwer:bouwer /home/bouwer/hutsel
+  echo "== stage B ($suite): the Debian package, built with only its Build-Depends, by an ordinary user"
   apt_update "$r"
-  in_wortel "$r" bash -c 'cd /root/hutsel && apt-get build-dep -y ./' >"$uit/build-dep.log" 2>&1 ||
+  in_wortel "$r" bash -c 'cd /home/bouwer/hutsel && apt-get build-dep -y ./ && apt-get install -y --no-install-recommends fakeroot' \
+    >"$uit/build-dep.log" 2>&1 ||
     { tail -30 "$uit/build-dep.log"; faal "stage B: apt-get build-dep failed (log: $uit/build-dep.log)"; }
-  in_wortel "$r" bash -c 'cd /root/hutsel && dpkg-buildpackage -us -uc -b' >"$uit/dpkg-buildpackage.log" 2>&1 ||
-    { tail -40 "$uit/dpkg-buildpackage.log"; faal "stage B: dpkg-buildpackage failed (log: $uit/dpkg-buildpackage.log)"; }
+  local t0=$SECONDS
+  in_wortel "$r" runuser -u bouwer -- env HOME=/home/bouwer bash -c 'cd ~/hutsel && dpkg-buildpackage -us -uc -b' \
+    >"$uit/dpkg-buildpackage.log" 2>&1 ||
+    { tail -60 "$uit/dpkg-buildpackage.log"; faal "stage B: dpkg-buildpackage failed (log: $uit/dpkg-buildpackage.log)"; }
+  echo "dpkg-buildpackage: $((SECONDS - t0)) s"
   grep -E '^dpkg-(shlibdeps|gencontrol|deb): ' "$uit/dpkg-buildpackage.log" || true
-  cp "$r"/root/hutsel*_1* "$uit/"
-  local deb
-  deb=$(cd "$r/root" && ls hutsel_*_*.deb | grep -v dbgsym)
-  echo "built: $deb"
+  # What the package build ran of the tests (the label zonder-scherm).
+  grep -E '^ *[0-9]+/[0-9]+ Test +#|tests passed|tests failed' "$uit/dpkg-buildpackage.log" || true
+  cp "$r"/home/bouwer/hutsel*_1* "$uit/"
+  local deb data
+  deb=$(cd "$uit" && ls hutsel_*_*.deb | grep -v dbgsym)
+  data=$(cd "$uit" && ls hutsel-data_*_all.deb)
+  echo "built: $deb $data"
   dpkg-deb -I "$uit/$deb" | sed -n '/Depends:/p'
-  # The layout the game and the installer count on.
-  local inhoud
+  dpkg-deb -I "$uit/$data" | sed -n '/Architecture:\|Multi-Arch:\|Depends:\|Installed-Size:/p'
+  # The layout the game and the installer count on: the programs in one package, the data, the
+  # same on every architecture, in the other.
+  local inhoud inhoud_data regel
   inhoud=$(dpkg-deb -c "$uit/$deb")
-  local regel
+  inhoud_data=$(dpkg-deb -c "$uit/$data")
   for regel in '^-rwxr-xr-x root/root .* \./usr/lib/hutsel/hutsel$' \
                '^-rwxr-sr-x root/games .* \./usr/lib/hutsel/hutsel-scores$' \
-               '^lrwxrwxrwx root/root .* \./usr/share/hutsel/Data/scores1\.dat -> /var/games/hutsel/scores1\.dat$' \
-               '^-rw-r--r-- root/root .* \./usr/share/hutsel/scores1\.dat$' \
                '^-rwxr-xr-x root/root .* \./usr/games/hutsel$' \
-               '^-rw-r--r-- root/root .* \./usr/share/hutsel/Data/woorden6letters\.txt$' \
-               '^-rw-r--r-- root/root .* \./usr/share/hutsel/Beeld/kasteel1\.jpg$' \
                '^-rw-r--r-- root/root .* \./usr/share/metainfo/nl\.hutsel\.hutsel\.metainfo\.xml$' \
                '^-rw-r--r-- root/root .* \./usr/share/icons/hicolor/256x256/apps/hutsel\.png$'; do
-    grep -Eq "$regel" <<<"$inhoud" || { echo "$inhoud" >&2; faal "stage B: the package holds nothing like $regel"; }
+    grep -Eq "$regel" <<<"$inhoud" || { echo "$inhoud" >&2; faal "stage B: $deb holds nothing like $regel"; }
   done
+  for regel in '^lrwxrwxrwx root/root .* \./usr/share/hutsel/Data/scores1\.dat -> /var/games/hutsel/scores1\.dat$' \
+               '^-rw-r--r-- root/root .* \./usr/share/hutsel/scores1\.dat$' \
+               '^-rw-r--r-- root/root .* \./usr/share/hutsel/Data/woorden6letters\.txt$' \
+               '^-rw-r--r-- root/root .* \./usr/share/hutsel/Beeld/kasteel1\.jpg$' \
+               '^-rw-r--r-- root/root .* \./usr/share/hutsel/Geluid/goed\.wav$'; do
+    grep -Eq "$regel" <<<"$inhoud_data" || { echo "$inhoud_data" >&2; faal "stage B: $data holds nothing like $regel"; }
+  done
+  if grep -q ' \./usr/share/hutsel/.' <<<"$inhoud"; then
+    faal "stage B: $deb holds data of /usr/share/hutsel, which belongs in $data"
+  fi
+  if grep -Eq ' \./usr/(lib|games)/.' <<<"$inhoud_data"; then
+    faal "stage B: $data holds programs"
+  fi
 
   # The set-group-id writer links the C library and nothing else: no library whose behaviour a
   # player's environment or home folder could change.
   local nodig
-  nodig=$(in_wortel "$r" readelf -d /root/hutsel/debian/hutsel/usr/lib/hutsel/hutsel-scores | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+  nodig=$(in_wortel "$r" readelf -d /home/bouwer/hutsel/debian/hutsel/usr/lib/hutsel/hutsel-scores | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
   echo "the score writer needs: $(echo $nodig)"
   # (The C library's own dynamic loader is named beside it when the C++ runtime is linked in.)
   [ "$(echo $nodig | tr ' ' '\n' | grep -vx -e libc.so.6 -e 'ld-linux[-a-z0-9_.]*\.so\.[0-9]*')" = "" ] ||
@@ -261,14 +298,14 @@ stage_B() {
     >"$uit/checkers.log" 2>&1 || { tail -20 "$uit/checkers.log"; faal "stage B: could not install lintian"; }
   # Shown with the overridden tags and their reasons (O: and N:), which is why lintian itself is
   # not asked to fail: it would count the overridden warnings too.
-  echo "-- lintian (tags that stay are overridden in debian/hutsel.lintian-overrides with their reason):"
-  in_wortel "$r" bash -c 'lintian --fail-on none --display-info --pedantic --show-overrides /root/hutsel_*.changes' \
+  echo "-- lintian (tags that stay are overridden in debian/*.lintian-overrides with their reason):"
+  in_wortel "$r" bash -c 'lintian --fail-on none --display-info --pedantic --show-overrides /home/bouwer/hutsel_*.changes' \
     >"$uit/lintian.txt" 2>&1 || { cat "$uit/lintian.txt"; faal "stage B: lintian could not check the package"; }
   cat "$uit/lintian.txt"
   if grep -Eq '^[EW]: ' "$uit/lintian.txt"; then
     faal "stage B: lintian reports errors or warnings"
   fi
-  local pakket=/root/hutsel/debian/hutsel
+  local pakket=/home/bouwer/hutsel/debian/hutsel
   echo "-- desktop-file-validate:"
   in_wortel "$r" desktop-file-validate "$pakket/usr/share/applications/hutsel.desktop" ||
     faal "stage B: the desktop entry does not pass desktop-file-validate"
@@ -279,18 +316,19 @@ stage_B() {
 }
 
 stage_C() {
-  local r deb
-  deb=$(cd "$uit" && ls hutsel_*_*.deb 2>/dev/null | grep -v dbgsym | head -1) ||
-    faal "stage C needs the package of stage B in $uit (run B first, or set HUTSEL_CI_UIT)"
-  [ -n "$deb" ] || faal "stage C needs the package of stage B in $uit (run B first, or set HUTSEL_CI_UIT)"
+  local r deb data
+  deb=$(cd "$uit" && ls hutsel_*_*.deb 2>/dev/null | grep -v dbgsym | head -1) || true
+  data=$(cd "$uit" && ls hutsel-data_*_all.deb 2>/dev/null | head -1) || true
+  [ -n "$deb" ] && [ -n "$data" ] ||
+    faal "stage C needs the packages of stage B in $uit (run B first, or set HUTSEL_CI_UIT)"
   nieuwe_wortel
   r=$wortel
-  echo "== stage C ($suite): $deb installed with apt in a second fresh root"
-  cp "$uit/$deb" "$r/tmp/"
+  echo "== stage C ($suite): $deb and $data installed with apt in a second fresh root"
+  cp "$uit/$deb" "$uit/$data" "$r/tmp/"
   apt_update "$r"
   # Without Recommends: every package the game needs must be a Depends.
-  in_wortel "$r" apt-get install -y --no-install-recommends "/tmp/$deb" >"$uit/installeren.log" 2>&1 ||
-    { tail -30 "$uit/installeren.log"; faal "stage C: apt-get install ./$deb failed (log: $uit/installeren.log)"; }
+  in_wortel "$r" apt-get install -y --no-install-recommends "/tmp/$deb" "/tmp/$data" >"$uit/installeren.log" 2>&1 ||
+    { tail -30 "$uit/installeren.log"; faal "stage C: apt-get install ./$deb ./$data failed (log: $uit/installeren.log)"; }
   in_wortel "$r" dpkg-query -W -f '${Package}\n' >"$r/tmp/pakketten-met-hutsel.txt"
   echo "installed with $(wc -l <"$r/tmp/pakketten-met-hutsel.txt") packages in the root"
   if in_wortel "$r" ldd /usr/lib/hutsel/hutsel /usr/lib/hutsel/hutsel-scores | grep 'not found'; then
@@ -308,17 +346,21 @@ stage_C() {
   local rc=0
   in_wortel "$r" autopkgtest --ignore-restrictions=breaks-testbed --output-dir /tmp/autopkgtest-uit \
     --env HUTSEL_PAKKETTEN=/tmp/pakketten-met-hutsel.txt --env "HUTSEL_DEB=/tmp/$deb" \
-    "/tmp/$deb" /root/hutsel/ -- null || rc=$?
+    "/tmp/$deb" "/tmp/$data" /root/hutsel/ -- null || rc=$?
   if [ -d "$r/tmp/autopkgtest-uit" ]; then
     cp -r "$r/tmp/autopkgtest-uit" "$uit/"
     echo "autopkgtest's log and the evidence of failed tests: $uit/autopkgtest-uit"
   fi
   # 0: every test passed; 2 would mean one was skipped, which here is a fault too.
   [ $rc -eq 0 ] || faal "stage C: autopkgtest ended with status $rc (see $uit/autopkgtest-uit/summary)"
-  echo "-- purge removes the shared top 10:"
+  echo "-- purge removes the shared top 10, and with hutsel-data nothing of the game is left:"
   in_wortel "$r" apt-get purge -y hutsel >"$uit/verwijderen.log" 2>&1 || faal "stage C: apt-get purge hutsel failed"
   [ ! -e "$r/var/games/hutsel" ] || faal "stage C: /var/games/hutsel is still there after purge"
-  echo "purged; /var/games/hutsel is gone"
+  in_wortel "$r" apt-get purge -y hutsel-data >>"$uit/verwijderen.log" 2>&1 || faal "stage C: apt-get purge hutsel-data failed"
+  local over
+  over=$(ls -d "$r"/usr/share/hutsel "$r"/usr/lib/hutsel "$r"/var/games/hutsel* 2>/dev/null || true)
+  [ -z "$over" ] || faal "stage C: left after purging both packages: $over"
+  echo "purged; /var/games/hutsel, /usr/lib/hutsel and /usr/share/hutsel are gone"
 }
 
 # Every stage of every release runs, each in a subshell of its own that cleans up its roots; a
