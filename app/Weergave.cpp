@@ -60,6 +60,15 @@ bool PluginInMappen(const QByteArray& platform, const QStringList& mappen)
 
 namespace {
 
+// Whether the session's list of desktops ("ubuntu:GNOME", "GNOME-Classic:GNOME") names GNOME.
+bool IsGnome(const QByteArray& bureaublad)
+{
+    for (const QByteArray& naam : bureaublad.split(':'))
+        if (naam.trimmed().compare("GNOME", Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
 bool PluginAanwezig(const QByteArray& platform)
 {
     return PluginInMappen(platform, PluginMappen());
@@ -72,8 +81,13 @@ Keuze Kies(const Feiten& f)
     QList<QByteArray> kandidaten;
     if (!f.qpaPlatform.isEmpty())
         kandidaten = f.qpaPlatform.split(';');
-    else if (!f.waylandDisplay.isEmpty() || f.sessieSoort == "wayland")
+    else if ((!f.waylandDisplay.isEmpty() || f.sessieSoort == "wayland") && !(IsGnome(f.bureaublad) && !f.x11Display.isEmpty()))
         kandidaten = {"wayland", "xcb"};
+    else if (!f.waylandDisplay.isEmpty() || f.sessieSoort == "wayland")
+        // GNOME's compositor (mutter 43 and 48 alike) places a dialog that Qt draws natively at the
+        // top of the screen or in its corner, and gives it the keyboard only by chance; through
+        // XWayland it centres and focuses dialogs as any X window manager does.
+        kandidaten = {"xcb", "wayland"};
     else
         kandidaten = {"xcb"};
 
@@ -134,6 +148,7 @@ Feiten EchteFeiten()
     f.pluginAanwezig = &PluginAanwezig;
     f.waylandBereikbaar = &WaylandScherm::Bereikbaar;
     f.x11Bereikbaar = &X11Scherm::Bereikbaar;
+    f.bureaublad = qgetenv("XDG_CURRENT_DESKTOP");
     return f;
 }
 

@@ -18,6 +18,7 @@ struct Feiten {
     std::function<bool(const QByteArray& platform)> pluginAanwezig;
     std::function<bool()> waylandBereikbaar;
     std::function<bool()> x11Bereikbaar;
+    QByteArray bureaublad;      // XDG_CURRENT_DESKTOP: the desktops the session names, with ':'
 };
 
 struct Keuze {
@@ -26,7 +27,8 @@ struct Keuze {
 };
 
 // Qt's own order: QT_QPA_PLATFORM's list as given; else Wayland before X when a Wayland display or
-// session is named, else X. The first platform that has its plugin and reaches its display wins.
+// session is named, else X. On GNOME's Wayland, X (XWayland) goes first where a display is named:
+// there a dialog drawn natively opens in a corner, without the keyboard. The first platform that has its plugin and reaches its display wins.
 Keuze Kies(const Feiten& feiten);
 
 // Whether one of these folders holds a Qt platform plugin that serves `platform`, by its metadata.

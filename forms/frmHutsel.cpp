@@ -199,6 +199,11 @@ void frmHutsel::Bouwen()
     Toegang::Koppel(lbl2, lblMaxScore);
     imgGoed->setAccessibleName(QStringLiteral("goed"));
     imgFout->setAccessibleName(QStringLiteral("fout"));
+    // The title scrolls, but a screen reader names the window by this, so it never reads the
+    // marquee in pieces over the word.
+    setAccessibleName(kProgrammaTitel);
+    // The music icon switches the music on and off: a screen reader says which.
+    imgMuziek->ZetWissel([] { return MuziekSpeelt(); });
 
     // The keyboard goes through the exercise first, then along the toolbar, then into the open
     // panels; what is hidden or disabled is passed over.
@@ -330,13 +335,16 @@ void frmHutsel::ToonOefening()
 
 void frmHutsel::cmdStarten_Click()
 {
-    cmdStarten->setVisible(false);
-    cmdStarten->setEnabled(false);
     img01->setVisible(false);
     // Only a new start (the load handler) shows a start picture again, and it draws a new one.
     img01->clear();
+    // "Starten" goes once the answer box has the focus: gone first, it would hand the focus to
+    // the toolbar, and a screen reader would name a toolbar button before the word.
     ToonOefening();
-    VolgendeOefening();
+    const bool verder = VolgendeOefening();
+    cmdStarten->setVisible(false);
+    cmdStarten->setEnabled(false);
+    Q_UNUSED(verder);
 }
 
 bool frmHutsel::VolgendeOefening()
@@ -344,8 +352,10 @@ bool frmHutsel::VolgendeOefening()
     cmdControleer->setVisible(true);
     cmdControleer->setEnabled(true);
     // A new text, not a cleared one: clearing is an edit the box can undo, so its undo history
-    // would keep every key of every answer of the game, and grow with each one.
-    txtAntwoord->setText(QString());
+    // would keep every key of every answer of the game, and grow with each one. A screen reader
+    // is not told: it takes an edit of a box for the focus arriving there, and then keeps quiet
+    // when the focus does arrive, with the new word.
+    Toegang::Stil([this] { txtAntwoord->setText(QString()); });
     imgControle->setVisible(false);
 
     ++AquarelNr;
@@ -392,16 +402,25 @@ bool frmHutsel::VolgendeOefening()
 
 void frmHutsel::MeldOefening()
 {
-    // The scrambled word, whole and letter by letter. It becomes the description of the answer
-    // box, which a screen reader reads when the box takes the focus right after (and again when
-    // asked where the pupil is). Where this Qt cannot announce, the score rides along.
-    QString tekst = QStringLiteral("Nieuw woordje: %1. Letter voor letter: %2.")
-                        .arg(reeks_.GeschudWoord(), Toegang::Spel(reeks_.GeschudWoord()));
-    if (!Toegang::KanAankondigen() && Punten != GemeldePunten_)
-        tekst = PuntenTekst() + QLatin1Char(' ') + tekst;
-    GemeldePunten_ = Punten;
+    // The scrambled word, whole and letter by letter, and which exercise it is. It becomes the
+    // description of the answer box, which a screen reader reads once, when the box takes the
+    // focus right after (and again when asked where the pupil is). Where this Qt cannot
+    // announce, the score rides along.
+    QString tekst = QStringLiteral("Nieuw woordje: %1. Letter voor letter: %2. Dit is oefening %3 van %4.")
+                        .arg(reeks_.GeschudWoord(), Toegang::Spel(reeks_.GeschudWoord()))
+                        .arg(OefeningNr + 1)
+                        .arg(AantalOef);
+    tekst = NogNietGemeld() + tekst;
     txtAntwoord->setAccessibleDescription(tekst);
-    Toegang::Meld(lblWoord, tekst);
+}
+
+// The new score, where this Qt could not announce it and the pupil has not heard it yet; it
+// leads what the next focused control says.
+QString frmHutsel::NogNietGemeld()
+{
+    const bool nieuw = !Toegang::KanAankondigen() && Punten != GemeldePunten_;
+    GemeldePunten_ = Punten;
+    return nieuw ? PuntenTekst() + QLatin1Char(' ') : QString();
 }
 
 QString frmHutsel::PuntenTekst() const
@@ -411,10 +430,10 @@ QString frmHutsel::PuntenTekst() const
 
 void frmHutsel::cmdControleer_Click()
 {
-    // Nothing keeps the focus while the answer is judged: otherwise it would jump to the next
-    // control (a toolbar icon), and a screen reader would name that before the verdict.
-    if (QWidget* w = focusWidget())
-        w->clearFocus();
+    // The screen itself keeps the focus while the answer is judged: otherwise it would jump to the
+    // next control (a toolbar icon), now or when the message closes, and a screen reader would
+    // name that before the verdict or over the next word. The reader is not told of this move.
+    Toegang::Stil([this] { setFocus(Qt::OtherFocusReason); });
     cmdControleer->setVisible(false);
     cmdControleer->setEnabled(false);
     txtAntwoord->setEnabled(false);
@@ -456,6 +475,7 @@ void frmHutsel::cmdControleer_Click()
                         QStringLiteral("EINDE VAN DE OEFENING !"), Toolkit::Icoon::Informatie);
         cmdOpnieuw->setVisible(true);
         cmdOpnieuw->setEnabled(true);
+        cmdOpnieuw->setAccessibleDescription(NogNietGemeld().trimmed());
         cmdOpnieuw->setFocus();
     }
 
@@ -485,6 +505,7 @@ void frmHutsel::cmdInstellen_Click()
 void frmHutsel::imgMuziek_Click()
 {
     WisselMuziek();
+    Toegang::WisselGewijzigd(imgMuziek);
 }
 
 void frmHutsel::imgMuziek2_Click()

@@ -110,6 +110,7 @@ private:
     // What a screen reader says of the exercise on the screen, and of the score when it changed.
     void MeldOefening();
     QString PuntenTekst() const;
+    QString NogNietGemeld();
     qint16 GemeldePunten_ = 0; // the score as the pupil last heard it
 
     void cmdStarten_Click();

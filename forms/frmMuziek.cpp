@@ -68,6 +68,11 @@ void StartMuziek()
     speler.Speel();
 }
 
+bool MuziekSpeelt()
+{
+    return Speler().Toestand() == MuziekSpeler::kSpeelt;
+}
+
 void WisselMuziek()
 {
     MuziekSpeler& speler = Speler();

@@ -33,5 +33,7 @@ private:
 void StartMuziek();
 // Switches the music off when it plays and on when it is stopped.
 void WisselMuziek();
+// Whether the music plays now.
+bool MuziekSpeelt();
 // Plays the chosen tune 20 times in a row.
 void SpeelKeuze();

@@ -12,11 +12,27 @@ class KnopToegang final : public QAccessibleWidget {
 public:
     explicit KnopToegang(KlikKnop* knop) : QAccessibleWidget(knop, QAccessible::Button) {}
 
+    // A switch is a check box to assistive technology: Qt's bridge has no toggle button, and a
+    // push button's state is not read out.
+    QAccessible::Role role() const override
+    {
+        return static_cast<KlikKnop*>(widget())->Wissel() ? QAccessible::CheckBox : QAccessible::Button;
+    }
+
     QString text(QAccessible::Text soort) const override
     {
         QString s = QAccessibleWidget::text(soort);
         if (soort == QAccessible::Name && s.isEmpty())
             s = widget()->toolTip();
+        return s;
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        if (const auto& aan = static_cast<KlikKnop*>(widget())->Wissel()) {
+            s.checkable = true;
+            s.checked = aan();
+        }
         return s;
     }
     QStringList actionNames() const override
@@ -77,6 +93,21 @@ void Meld(QWidget* bron, const QString& tekst)
     Q_UNUSED(bron);
     Q_UNUSED(tekst);
 #endif
+}
+
+void WisselGewijzigd(KlikKnop* knop)
+{
+    QAccessible::State veranderd;
+    veranderd.checked = true;
+    QAccessibleStateChangeEvent melding(knop, veranderd);
+    QAccessible::updateAccessibility(&melding);
+}
+
+void Stil(const std::function<void()>& wat)
+{
+    const QAccessible::UpdateHandler vorige = QAccessible::installUpdateHandler([](QAccessibleEvent*) {});
+    wat();
+    QAccessible::installUpdateHandler(vorige);
 }
 
 QString Spel(const QString& woord)

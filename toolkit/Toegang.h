@@ -4,7 +4,9 @@
 // name, and spoken messages.
 #include <QString>
 #include <QtGlobal>
+#include <functional>
 
+class KlikKnop;
 class QLabel;
 class QWidget;
 
@@ -24,6 +26,13 @@ constexpr bool KanAankondigen() { return QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 // nothing happens, and what changed must reach the reader another way (a focused control's
 // description, which it reads with the control).
 void Meld(QWidget* bron, const QString& tekst);
+
+// Tells assistive technology that the switch `knop` (see KlikKnop::ZetWissel) changed state.
+void WisselGewijzigd(KlikKnop* knop);
+
+// Runs `wat` without telling assistive technology of what it changes: for a change that means
+// nothing to the pupil and that a screen reader would take for something else.
+void Stil(const std::function<void()>& wat);
 
 // A word spelled for the ear: "o, b, o, m"; a blank is said as "spatie".
 QString Spel(const QString& woord);

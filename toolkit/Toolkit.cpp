@@ -14,6 +14,7 @@
 #include <QDialog>
 #include <QGuiApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QImageReader>
 #include <QInputDialog>
 #include <QMessageBox>
@@ -23,6 +24,8 @@
 #include <QPixmapCache>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <cstdio>
 #include <cstdlib>
 #include <malloc.h>
@@ -48,6 +51,39 @@ QWidget* Eigenaar()
     if (Scherm* s = Scherm::Voorste())
         return s;
     return QApplication::activeWindow();
+}
+
+// How long a dialog waits for the screen it belongs to to reach the display.
+constexpr int kWachtOpEigenaarMs = 3000;
+
+// Waits, within bounds, until the window of `eigenaar` is on the display. A dialog that maps
+// before its screen does is placed as if it had none, and the screen, mapped after it, takes the
+// focus from it (GNOME's compositor does both), so the prompt stands in a corner and the name
+// typed goes nowhere. A window that never shows (minimised, say) holds nobody up for long.
+void WachtOpEigenaar(QWidget* eigenaar)
+{
+    QWindow* venster = eigenaar ? eigenaar->window()->windowHandle() : nullptr;
+    if (!venster || venster->isExposed() || !eigenaar->window()->isVisible())
+        return;
+    class Blootgesteld final : public QObject {
+    public:
+        explicit Blootgesteld(QEventLoop& lus) : lus_(lus) {}
+        bool eventFilter(QObject* o, QEvent* e) override
+        {
+            if (e->type() == QEvent::Expose && static_cast<QWindow*>(o)->isExposed())
+                lus_.quit();
+            return false;
+        }
+    private:
+        QEventLoop& lus_;
+    };
+    QEventLoop lus;
+    Blootgesteld wacht(lus);
+    venster->installEventFilter(&wacht);
+    QTimer::singleShot(kWachtOpEigenaarMs, &lus, &QEventLoop::quit);
+    // Nothing the pupil does reaches the game meanwhile: the dialog is about to take it all.
+    lus.exec(QEventLoop::ExcludeUserInputEvents);
+    venster->removeEventFilter(&wacht);
 }
 
 // Centres a dialog over its screen where the window system lets a program place its windows (X11;
@@ -86,6 +122,7 @@ public:
             box.setStandardButtons(QMessageBox::Ok);
             box.setDefaultButton(QMessageBox::Ok);
         }
+        WachtOpEigenaar(box.parentWidget());
         Centreer(box);
         const int r = box.exec();
         // The style gives every box new icons for its buttons, and Qt's pixmap cache keeps what
@@ -105,6 +142,7 @@ public:
         dlg.setLabelText(ToonbareTekst(prompt));
         dlg.setInputMode(QInputDialog::TextInput);
         dlg.setTextValue(QString());
+        WachtOpEigenaar(dlg.parentWidget());
         Centreer(dlg);
         if (dlg.exec() != QDialog::Accepted)
             return {};
@@ -389,9 +427,42 @@ std::vector<void (*)()>& Ontladers()
 }
 }
 
+namespace {
+
+// Outside a dialog a push button takes only Space. On our screens Enter presses the focused
+// button too, as everywhere else in the game. It is caught on its way to the button itself, so
+// an Enter that the answer box passes on never reaches a button that took the focus meanwhile.
+class EnterDruktKnop final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* doel, QEvent* e) override
+    {
+        if (e->type() != QEvent::KeyPress)
+            return false;
+        auto* toets = static_cast<QKeyEvent*>(e);
+        if ((toets->key() != Qt::Key_Return && toets->key() != Qt::Key_Enter) ||
+            (toets->modifiers() & ~Qt::KeypadModifier) || toets->isAutoRepeat())
+            return false;
+        auto* knop = qobject_cast<QPushButton*>(doel);
+        if (!knop || !qobject_cast<Scherm*>(knop->window()) || !knop->isVisible() || !knop->isEnabled())
+            return false;
+        knop->click();
+        return true;
+    }
+};
+
+} // namespace
+
 Scherm::Scherm(Qt::WindowFlags vlaggen) : QWidget(nullptr, vlaggen)
 {
     setAutoFillBackground(true);
+    static const bool enter = [] {
+        qApp->installEventFilter(new EnterDruktKnop(qApp));
+        return true;
+    }();
+    Q_UNUSED(enter);
 }
 
 void Scherm::Registreer(void (*ontlaad)())

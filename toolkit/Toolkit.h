@@ -204,6 +204,11 @@ public:
     // Presses it, as a click would; nothing happens when it is disabled.
     void Druk();
 
+    // Makes it a switch that is on while `aan` says so; assistive technology then hears it as a
+    // toggle with its state. Toegang::WisselGewijzigd tells it of a change.
+    void ZetWissel(std::function<bool()> aan) { wissel_ = std::move(aan); }
+    const std::function<bool()>& Wissel() const { return wissel_; }
+
     // The colour and width (in logical pixels) of the focus mark.
     static constexpr unsigned kFocusKleur = 0x000080;
     static constexpr int kFocusDikte = 2;
@@ -213,4 +218,7 @@ protected:
     void paintEvent(QPaintEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    std::function<bool()> wissel_;
 };

@@ -80,8 +80,10 @@ private slots:
         const char* balk[][2] = {{"imgInfo", "Over DORVEX"}, {"imgMuziek", "MUZIEK : aan / uit"},
                                  {"imgMuziek2", "ACHTERGRONDMUZIEK : maak je keuze"}, {"imgHelp", "HELP : Uitleg"},
                                  {"imgInstellen", "INSTELLINGEN"}, {"imgSluiten", "AFSLUITEN"}};
+        // The music icon is a switch: a check box, whose state a screen reader reads out.
         for (const auto& b : balk)
-            QTest::newRow(b[0]) << b[0] << int(QAccessible::Button) << QString::fromUtf8(b[1]) << "";
+            QTest::newRow(b[0]) << b[0] << int(qstrcmp(b[0], "imgMuziek") ? QAccessible::Button : QAccessible::CheckBox)
+                                << QString::fromUtf8(b[1]) << "";
         QTest::newRow("imgGoed") << "imgGoed" << int(QAccessible::Graphic) << "goed" << "";
         QTest::newRow("imgFout") << "imgFout" << int(QAccessible::Graphic) << "fout" << "";
     }
@@ -101,7 +103,7 @@ private slots:
         QCOMPARE(i->text(QAccessible::Name), naam);
         if (!label.isEmpty())
             QCOMPARE(LabelsVan(w), QStringList{label});
-        if (rol == QAccessible::Button) {
+        if (rol == QAccessible::Button || rol == QAccessible::CheckBox) {
             QAccessibleActionInterface* a = i->actionInterface();
             QVERIFY(a);
             QVERIFY(a->actionNames().contains(QAccessibleActionInterface::pressAction()));
@@ -157,7 +159,9 @@ private slots:
             QStringList letters;
             for (QChar c : w)
                 letters << QString(c);
-            return QStringLiteral("Nieuw woordje: %1. Letter voor letter: %2.").arg(w, letters.join(QStringLiteral(", ")));
+            return QStringLiteral("Nieuw woordje: %1. Letter voor letter: %2. Dit is oefening %3 van 10.")
+                .arg(w, letters.join(QStringLiteral(", ")))
+                .arg(f.OefeningNr + 1);
         };
         QCOMPARE(f.txtAntwoord->accessibleDescription(), woordTekst());
         QCOMPARE(QApplication::focusWidget(), f.txtAntwoord);
@@ -177,6 +181,58 @@ private slots:
         f.txtAntwoord->setText(QStringLiteral("x"));
         QTest::keyClick(f.txtAntwoord, Qt::Key_Return);
         QCOMPARE(f.txtAntwoord->accessibleDescription(), woordTekst());
+    }
+
+    // Enter presses the push button that has the focus, as Space does; the Enter that judges the
+    // last answer does not go on to press "Nog eens", which then has the focus.
+    void enterDruktKnop_data()
+    {
+        QTest::addColumn<QString>("knop");
+        QTest::addColumn<int>("toets");
+        QTest::newRow("Starten") << "cmdStarten" << int(Qt::Key_Return);
+        QTest::newRow("Starten, Enter van het cijferblok") << "cmdStarten" << int(Qt::Key_Enter);
+        QTest::newRow("Juist ?") << "cmdControleer" << int(Qt::Key_Return);
+        QTest::newRow("Nog eens") << "cmdOpnieuw" << int(Qt::Key_Return);
+    }
+    void enterDruktKnop()
+    {
+        QFETCH(QString, knop);
+        QFETCH(int, toets);
+        Omgeving o;
+        SchrijfLijst(o);
+        frmHutsel& f = frmHutsel::Get();
+        f.Toon();
+        QApplication::setActiveWindow(&f);
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        const Qt::KeyboardModifiers mod = toets == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier;
+        if (knop == QLatin1String("cmdStarten")) {
+            QCOMPARE(QApplication::focusWidget(), f.cmdStarten);
+            QTest::keyClick(f.cmdStarten, Qt::Key(toets), mod);
+            QVERIFY(!f.cmdStarten->isVisible());
+            QCOMPARE(QApplication::focusWidget(), f.txtAntwoord);
+            return;
+        }
+        QTest::keyClick(f.cmdStarten, Qt::Key_Return);
+        if (knop == QLatin1String("cmdControleer")) {
+            f.txtAntwoord->setText(f.txtWoord);
+            f.cmdControleer->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(f.cmdControleer, Qt::Key(toets), mod);
+            QCOMPARE(f.OefeningNr, qint16(1));
+            QCOMPARE(f.Punten, qint16(1));
+            return;
+        }
+        for (int k = 0; k < 10; ++k) {
+            f.txtAntwoord->setText(f.txtWoord);
+            QTest::keyClick(f.txtAntwoord, Qt::Key_Return);
+        }
+        // The tenth Enter ended the series and left "Nog eens" waiting, with the focus.
+        QCOMPARE(f.OefeningNr, qint16(10));
+        QVERIFY(f.cmdOpnieuw->isVisible());
+        QCOMPARE(QApplication::focusWidget(), f.cmdOpnieuw);
+        QTest::keyClick(f.cmdOpnieuw, Qt::Key(toets), mod);
+        QVERIFY(!f.cmdOpnieuw->isVisible());
+        QVERIFY(f.cmdStarten->isVisible());
+        QCOMPARE(f.OefeningNr, qint16(0));
     }
 
     void spellen_data()

@@ -23,45 +23,62 @@ private slots:
         QTest::addColumn<bool>("xserver");         // the X display answers
         QTest::addColumn<QByteArray>("platform");  // chosen; empty: none
         QTest::addColumn<QStringList>("melding");  // pieces of the message when none
+        QTest::addColumn<QByteArray>("bureau");    // XDG_CURRENT_DESKTOP
 
         const QByteArrayList alle{"xcb", "wayland", "offscreen"};
         const QByteArrayList zonderWayland{"xcb", "offscreen"};
         const QStringList geen;
         QTest::newRow("X alone") << QByteArray() << QByteArray() << QByteArray("x11") << QByteArray(":0") << alle << false
-                                 << true << QByteArray("xcb") << geen;
+                                 << true << QByteArray("xcb") << geen << QByteArray();
         QTest::newRow("Wayland before X") << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray(":0")
-                                          << alle << true << true << QByteArray("wayland") << geen;
+                                          << alle << true << true << QByteArray("wayland") << geen << QByteArray();
         QTest::newRow("Wayland session, display not named") << QByteArray() << QByteArray() << QByteArray("wayland") << QByteArray()
-                                                             << alle << true << false << QByteArray("wayland") << geen;
+                                                             << alle << true << false << QByteArray("wayland") << geen << QByteArray();
         QTest::newRow("no plugin: XWayland") << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray(":0")
-                                             << zonderWayland << true << true << QByteArray("xcb") << geen;
+                                             << zonderWayland << true << true << QByteArray("xcb") << geen << QByteArray();
         QTest::newRow("compositor gone: X") << QByteArray() << QByteArray("wayland-9") << QByteArray() << QByteArray(":0") << alle
-                                            << false << true << QByteArray("xcb") << geen;
+                                            << false << true << QByteArray("xcb") << geen << QByteArray();
         QTest::newRow("player's choice") << QByteArray("xcb") << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray(":0")
-                                         << alle << true << true << QByteArray("xcb") << geen;
+                                         << alle << true << true << QByteArray("xcb") << geen << QByteArray();
         QTest::newRow("player's list with options") << QByteArray("wayland:nodecorations;xcb") << QByteArray("wayland-0")
                                                     << QByteArray() << QByteArray(":0") << alle << true << true
-                                                    << QByteArray("wayland:nodecorations") << geen;
+                                                    << QByteArray("wayland:nodecorations") << geen << QByteArray();
         QTest::newRow("offscreen as asked") << QByteArray("offscreen") << QByteArray() << QByteArray() << QByteArray() << alle
-                                            << false << false << QByteArray("offscreen") << geen;
+                                            << false << false << QByteArray("offscreen") << geen << QByteArray();
         QTest::newRow("nothing named")
             << QByteArray() << QByteArray() << QByteArray("tty") << QByteArray() << alle << false << false << QByteArray()
-            << QStringList{"Hutsel heeft een scherm nodig. Zonder scherm start je het op een virtueel scherm:\n  xvfb-run -a -s '-screen 0 1600x1000x24' ./hutsel\n"};
+            << QStringList{"Hutsel heeft een scherm nodig. Zonder scherm start je het op een virtueel scherm:\n  xvfb-run -a -s '-screen 0 1600x1000x24' ./hutsel\n"} << QByteArray();
         QTest::newRow("no plugin, no X")
             << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray() << zonderWayland << true << false
             << QByteArray()
             << QStringList{"Hutsel kan geen venster openen:\n",
                            "De Wayland-plugin \"wayland\" van Qt is niet geïnstalleerd (Debian-pakket qt6-wayland), dus Hutsel kan niet tekenen op het Wayland-scherm \"wayland-0\".",
-                           "Er is geen X-scherm genoemd (DISPLAY is niet gezet)."};
+                           "Er is geen X-scherm genoemd (DISPLAY is niet gezet)."} << QByteArray();
         QTest::newRow("no compositor, no X server")
             << QByteArray() << QByteArray("wayland-9") << QByteArray() << QByteArray(":99") << alle << false << false << QByteArray()
-            << QStringList{"Hutsel kan het Wayland-scherm \"wayland-9\"", "Hutsel kan het X-scherm \":99\""};
+            << QStringList{"Hutsel kan het Wayland-scherm \"wayland-9\"", "Hutsel kan het X-scherm \":99\""} << QByteArray();
         QTest::newRow("no X plugin")
             << QByteArray() << QByteArray() << QByteArray() << QByteArray(":0") << QByteArrayList{"offscreen"} << false << true
-            << QByteArray() << QStringList{"De X11-plugin \"xcb\" van Qt is niet geïnstalleerd"};
+            << QByteArray() << QStringList{"De X11-plugin \"xcb\" van Qt is niet geïnstalleerd"} << QByteArray();
+        // GNOME's Wayland: XWayland first when a display is named, Wayland when there is none or
+        // it does not answer; the player's own choice still wins.
+        QTest::newRow("GNOME: XWayland first") << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray(":0")
+                                                 << alle << true << true << QByteArray("xcb") << geen << QByteArray("GNOME");
+        QTest::newRow("Ubuntu's GNOME") << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray(":1")
+                                        << alle << true << true << QByteArray("xcb") << geen << QByteArray("ubuntu:GNOME");
+        QTest::newRow("GNOME without XWayland") << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray()
+                                                << alle << true << false << QByteArray("wayland") << geen << QByteArray("GNOME");
+        QTest::newRow("GNOME, XWayland gone") << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland") << QByteArray(":0")
+                                              << alle << true << false << QByteArray("wayland") << geen << QByteArray("GNOME");
+        QTest::newRow("GNOME, player's choice") << QByteArray("wayland") << QByteArray("wayland-0") << QByteArray("wayland")
+                                                << QByteArray(":0") << alle << true << true << QByteArray("wayland") << geen
+                                                << QByteArray("GNOME");
+        QTest::newRow("another desktop named like it") << QByteArray() << QByteArray("wayland-0") << QByteArray("wayland")
+                                                       << QByteArray(":0") << alle << true << true << QByteArray("wayland") << geen
+                                                       << QByteArray("GNOMEISH:sway");
         QTest::newRow("unknown platform asked")
             << QByteArray("nietbestaand") << QByteArray() << QByteArray() << QByteArray(":0") << alle << false << true
-            << QByteArray() << QStringList{"Qt heeft hier geen platform-plugin \"nietbestaand\" (QT_QPA_PLATFORM)."};
+            << QByteArray() << QStringList{"Qt heeft hier geen platform-plugin \"nietbestaand\" (QT_QPA_PLATFORM)."} << QByteArray();
     }
     void kies()
     {
@@ -74,12 +91,13 @@ private slots:
         QFETCH(bool, xserver);
         QFETCH(QByteArray, platform);
         QFETCH(QStringList, melding);
+        QFETCH(QByteArray, bureau);
 
         QByteArrayList gevraagd;
         Weergave::Feiten f{qpa, wayland, sessie, x11,
                            [&](const QByteArray& p) { gevraagd << p; return plugins.contains(p); },
                            [&] { gevraagd << "wayland?"; return compositor; },
-                           [&] { gevraagd << "x11?"; return xserver; }};
+                           [&] { gevraagd << "x11?"; return xserver; }, bureau};
         const Weergave::Keuze k = Weergave::Kies(f);
         QCOMPARE(k.platform, platform);
         if (platform.isEmpty()) {

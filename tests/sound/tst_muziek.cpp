@@ -9,6 +9,7 @@
 #include "geluid/Audio.h"
 #include "geluid/GeluidSpelen.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -131,6 +132,25 @@ private slots:
         QVERIFY(!scherm.windowHandle());
         opname.Einde();
         QVERIFY(opname.nietStil > 2 * 44100);
+    }
+
+    // The music icon is a switch to a screen reader: on while the music plays. (That a press
+    // tells the reader is heard from the reader itself, end to end.)
+    void icoonIsSchakelaar()
+    {
+        Omgeving o;
+        SchrijfDeuntje(o.HuidigeMap(), QStringLiteral("cooleys.mid"), Maat());
+        frmHutsel& f = frmHutsel::Get();
+        QCOMPARE(Speler().Toestand(), MuziekSpeler::kSpeelt);
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(f.imgMuziek);
+        QCOMPARE(i->role(), QAccessible::CheckBox);
+        QVERIFY(i->state().checkable);
+        QVERIFY(i->state().checked);
+        for (const bool aan : {false, true}) {
+            f.imgMuziek->Druk();
+            QCOMPARE(Speler().Toestand() == MuziekSpeler::kSpeelt, aan);
+            QCOMPARE(bool(i->state().checked), aan);
+        }
     }
 
     // How many times a tune plays: once when no count was set, 20 times after "O.K.".
