@@ -79,6 +79,26 @@ class Orca:
                 self.log.write(stuk)
                 self.log.flush()
 
+    def tekst(self):
+        with self.slot:
+            return b"".join(self.ruw).decode("utf-8", "replace")
+
+    def wacht_op_vergeten(self):
+        """Orca 48 keeps what it generated for an object for up to two seconds (it clears that
+        store every two seconds), and a box that takes the focus again within them is read as it
+        was: the answer box, read while the pupil typed, would be read with the old word. A pupil
+        who hears the verdict out lets them pass; so does the test, by waiting for the next
+        clearing in Orca's log before it closes the message. Orca 43 keeps nothing and logs no
+        clearing."""
+        merk = "GENERATOR: Clearing cache."
+        al = self.tekst().count(merk)
+        if al:
+            einde = time.monotonic() + WACHT
+            while self.tekst().count(merk) == al:
+                if time.monotonic() > einde:
+                    raise Mislukt(f"Orca did not clear what it keeps within {WACHT} s")
+                time.sleep(0.05)
+
     def uitingen(self):
         """Everything Orca has said so far, in order."""
         with self.slot:
@@ -160,6 +180,7 @@ def speel(scherm, prog, orca, vertelling):
         if goed:
             punten += 1
         laatste = nummer == len(GOED)
+        orca.wacht_op_vergeten()
         toets(scherm, "Return")
         # The next word, or at the end the end message and "Nog eens"; a new score comes before it.
         if laatste:
