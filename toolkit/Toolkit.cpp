@@ -56,12 +56,15 @@ QWidget* Eigenaar()
 // How long a dialog waits for the screen it belongs to to reach the display.
 constexpr int kWachtOpEigenaarMs = 3000;
 
-// Waits, within bounds, until the window of `eigenaar` is on the display. A dialog that maps
-// before its screen does is placed as if it had none, and the screen, mapped after it, takes the
-// focus from it (GNOME's compositor does both), so the prompt stands in a corner and the name
+// On Wayland, waits within bounds until the window of `eigenaar` is on the display. A dialog that
+// maps before its screen does is placed as if it had none, and the screen, mapped after it, takes
+// the focus from it (GNOME's compositor does both), so the prompt stands in a corner and the name
 // typed goes nowhere. A window that never shows (minimised, say) holds nobody up for long.
 void WachtOpEigenaar(QWidget* eigenaar)
 {
+    // On X the window manager stacks and focuses a dialog by its owner, mapped or not.
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
     QWindow* venster = eigenaar ? eigenaar->window()->windowHandle() : nullptr;
     if (!venster || venster->isExposed() || !eigenaar->window()->isVisible())
         return;

@@ -113,9 +113,8 @@ def plaats(naam, scherm=HOOFD):
         raise Mislukt(f"hutsel-besturingen knows no control {naam!r} on {scherm}")
 
 
-def alleen_van(pid, nummer):
-    """Whether the abstract socket of X display `nummer` is listened on by process `pid` alone, or
-    by nobody (then clients fall back to the socket file of the server that took the number)."""
+def sockets_van(pid):
+    """The inodes of the sockets that process `pid` holds."""
     eigen = set()
     for fd in os.listdir(f"/proc/{pid}/fd"):
         try:
@@ -124,6 +123,13 @@ def alleen_van(pid, nummer):
             continue
         if doel.startswith("socket:["):
             eigen.add(doel[8:-1])
+    return eigen
+
+
+def alleen_van(pid, nummer):
+    """Whether the abstract socket of X display `nummer` is listened on by process `pid` alone, or
+    by nobody (then clients fall back to the socket file of the server that took the number)."""
+    eigen = sockets_van(pid)
     naam = f"@/tmp/.X11-unix/X{nummer}"
     with open("/proc/net/unix") as f:
         next(f)
@@ -632,6 +638,16 @@ class Proef:
                 print("---- end of program output ----")
 
 
+def verse_programmamap(proef, bron):
+    """A copy of the program folder in the run's folder, with a score file nobody has played into:
+    every run starts from that."""
+    programmamap = os.path.join(proef.tmp, "Hutsel")
+    shutil.copytree(bron, programmamap)
+    with open(os.path.join(programmamap, "Data", "scores1.dat"), "wb") as f:
+        f.write(LEGE_SCORES)
+    return programmamap
+
+
 def bewaakt(naam, bewaar, uiterlijk, stappen):
     """Runs stappen(proef) within `uiterlijk` seconds, in a fresh temporary folder; a Mislukt
     raised in it fails the test and keeps the evidence. Returns the exit status."""
@@ -683,11 +699,7 @@ def draai(naam, speel, uiterlijk, grootte="1280x1024", omgeving=None, vensterbeh
     def stappen(proef):
         programmamap = o.programmamap
         if not o.opdracht:
-            programmamap = os.path.join(proef.tmp, "Hutsel")
-            shutil.copytree(o.programmamap, programmamap)
-            # Every run starts from a score file nobody has played into.
-            with open(os.path.join(programmamap, "Data", "scores1.dat"), "wb") as f:
-                f.write(LEGE_SCORES)
+            programmamap = verse_programmamap(proef, o.programmamap)
             proef.bewijs.append(os.path.join("Hutsel", "Data", "scores1.dat"))
         scherm = proef.scherm(grootte, vensterbeheer)
         prog = proef.programma(scherm, proef.tmp, programmamap, o.bron, omgeving=omgeving, opdracht=o.opdracht,

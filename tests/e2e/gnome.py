@@ -19,8 +19,8 @@ import subprocess
 import sys
 import time
 
-from e2e_steun import WOORDEN, LEGE_SCORES, Mislukt, Scherm, afscheid, bewaakt, boven_en_midden, hoofdscherm, \
-    lees_opties, wacht
+from e2e_steun import Mislukt, Scherm, WOORDEN, afscheid, bewaakt, boven_en_midden, hoofdscherm, lees_opties, \
+    sockets_van, verse_programmamap, wacht
 from toegang import Bus
 
 BREEDTE, HOOGTE = 1920, 1080
@@ -47,19 +47,6 @@ class XWayland(Scherm):
             return None
 
 
-def luisteraars(pid):
-    """The socket inodes process `pid` holds."""
-    eigen = set()
-    for fd in os.listdir(f"/proc/{pid}/fd"):
-        try:
-            doel = os.readlink(f"/proc/{pid}/fd/{fd}")
-        except OSError:
-            continue
-        if doel.startswith("socket:["):
-            eigen.add(doel[8:-1])
-    return eigen
-
-
 def kinderen(pid):
     uit = []
     for stat in glob.glob("/proc/[0-9]*/stat"):
@@ -79,7 +66,7 @@ def xwayland_display(mutter):
     eigen = set()
     for pid in [mutter.pid] + kinderen(mutter.pid):
         try:
-            eigen |= luisteraars(pid)
+            eigen |= sockets_van(pid)
         except OSError:
             pass
     with open("/proc/net/unix") as f:
@@ -143,10 +130,7 @@ def main():
         return 77
 
     def stappen(proef):
-        programmamap = os.path.join(proef.tmp, "Hutsel")
-        shutil.copytree(o.programmamap, programmamap)
-        with open(os.path.join(programmamap, "Data", "scores1.dat"), "wb") as f:
-            f.write(LEGE_SCORES)
+        programmamap = verse_programmamap(proef, o.programmamap)
         buiten = proef.scherm(f"{BREEDTE}x{HOOGTE}", vensterbeheer=False)
         bus = Bus(buiten, proef.tmp)
         proef.bij_stop(bus.stop)

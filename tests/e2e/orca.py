@@ -23,7 +23,7 @@ import sys
 import threading
 import time
 
-from e2e_steun import WOORDEN, LEGE_SCORES, Mislukt, afscheid, bewaakt, door_intro, lees_opties
+from e2e_steun import Mislukt, WOORDEN, afscheid, bewaakt, door_intro, lees_opties, verse_programmamap
 from toegang import Bus
 
 WOORD = WOORDEN[4]
@@ -247,10 +247,7 @@ def main():
         return 77
 
     def stappen(proef):
-        programmamap = os.path.join(proef.tmp, "Hutsel")
-        shutil.copytree(o.programmamap, programmamap)
-        with open(os.path.join(programmamap, "Data", "scores1.dat"), "wb") as f:
-            f.write(LEGE_SCORES)
+        programmamap = verse_programmamap(proef, o.programmamap)
         scherm = proef.scherm()
         bus = Bus(scherm, proef.tmp)
         proef.bij_stop(bus.stop)

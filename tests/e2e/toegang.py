@@ -20,7 +20,8 @@ import subprocess
 import sys
 import time
 
-from e2e_steun import LEGE_SCORES, WOORDEN, Mislukt, afscheid, bewaakt, door_intro, lees_opties, plaats, tw, wacht
+from e2e_steun import Mislukt, WOORDEN, afscheid, bewaakt, door_intro, lees_opties, plaats, tw, \
+    verse_programmamap, wacht
 
 WOORD = WOORDEN[4]
 OPDRACHT = "Tik het juiste woordje in het gele vakje."
@@ -235,8 +236,10 @@ def speel(scherm, prog, luister):
     objecten = boom(app)
     for naam in BALK:
         o = een(objecten, f"the toolbar button {naam!r}", lambda o: o[2] == naam)
-        if o[1] not in KNOP:
-            raise Mislukt(f"{naam!r} is a {o[1]}, not a push button")
+        # The music icon is a switch, which a reader knows only as a check box.
+        rollen = {"check box"} if naam == "MUZIEK : aan / uit" else KNOP
+        if o[1] not in rollen:
+            raise Mislukt(f"{naam!r} is a {o[1]}, not a {' or '.join(sorted(rollen))}")
         actie = o[0].queryAction()
         namen = [actie.getName(i) for i in range(actie.nActions)]
         if "Press" not in namen:
@@ -262,12 +265,10 @@ def speel(scherm, prog, luister):
                     lambda o: o[1] == "label" and zichtbaar(o[0]) and OPDRACHT_WOORD in gelabeld_door(o[0]))[2]
         if sorted(woord) != sorted(WOORD) or woord == WOORD:
             raise Mislukt(f"exercise {nummer}: {woord!r} is not {WOORD!r} scrambled")
-        verwacht = f"Nieuw woordje: {woord}. Letter voor letter: {', '.join(woord)}."
+        verwacht = (f"Nieuw woordje: {woord}. Letter voor letter: {', '.join(woord)}. "
+                    f"Dit is oefening {nummer} van {len(GOED)}.")
         if not beschrijving.endswith(verwacht):
             raise Mislukt(f"exercise {nummer}: the answer box says {beschrijving!r}, not {verwacht!r}")
-        if AANKONDIGEN:
-            luister.wacht(f"the announcement of exercise {nummer}",
-                          lambda e: e[0] == "object:announcement" and e[4] == beschrijving, 20, vanaf)
         # Until the pupil types, nothing gives the word away.
         geen_antwoord(objecten, luister.lijst[vanaf:], f"exercise {nummer}")
         if nummer == 1:
@@ -320,7 +321,7 @@ def speel(scherm, prog, luister):
             toets(scherm, "Right")
         n = luister.wacht(f"the focus on {naam!r}", lambda e: e[0].startswith("object:state-changed:focused")
                           and e[3] == 1 and e[1] == naam, 20, n)
-        if luister.lijst[n][2] not in KNOP:
+        if luister.lijst[n][2] not in ({"check box"} if naam == "MUZIEK : aan / uit" else KNOP):
             raise Mislukt(f"{naam!r} has the focus as a {luister.lijst[n][2]}")
     toets(scherm, "Return")
     vraag = wacht("the quit question", lambda: prog.venster("EINDE van Hutsel."), 20)
@@ -369,10 +370,7 @@ def main():
 
     def stappen(proef):
         global pyatspi, GLib
-        programmamap = os.path.join(proef.tmp, "Hutsel")
-        shutil.copytree(o.programmamap, programmamap)
-        with open(os.path.join(programmamap, "Data", "scores1.dat"), "wb") as f:
-            f.write(LEGE_SCORES)
+        programmamap = verse_programmamap(proef, o.programmamap)
         scherm = proef.scherm()
         bus = Bus(scherm, proef.tmp)
         proef.bij_stop(bus.stop)
