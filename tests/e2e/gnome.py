@@ -158,6 +158,8 @@ def main():
         if not sleutels:
             raise Mislukt("mutter made no XWayland cookie")
         xw = XWayland(display, sleutels[0])
+        # As in a session, the game starts once XWayland answers (with mutter's cookie written).
+        wacht("XWayland to answer", lambda: xw.uit(["xwininfo", "-root"]), WACHT)
         # mutter names its window only in _NET_WM_NAME, which xdotool's search does not read.
         def mutter_venster():
             for regel in buiten.uit(["xwininfo", "-root", "-children"]).splitlines():
