@@ -205,8 +205,11 @@ private slots:
 
         WisselMuziek();
         QCOMPARE(Speler().Toestand(), MuziekSpeler::kGestopt);
-        const int voorStop = opname.Inzetten();
         const qint64 stilVoorStop = opname.NietStilleFrames();
+        // A stroke that began in the last mixed buffer is counted only once the audio after it
+        // has come; the strokes are counted after a tenth of a second (more than a buffer) of it.
+        QVERIFY(opname.WachtAudio(0.1));
+        const int voorStop = opname.Inzetten();
         QVERIFY(opname.WachtAudio(1.5));
         QCOMPARE(opname.Inzetten(), voorStop);
         // At most the buffer that was being mixed when it stopped.
