@@ -81,13 +81,12 @@ Keuze Kies(const Feiten& f)
     QList<QByteArray> kandidaten;
     if (!f.qpaPlatform.isEmpty())
         kandidaten = f.qpaPlatform.split(';');
-    else if ((!f.waylandDisplay.isEmpty() || f.sessieSoort == "wayland") && !(IsGnome(f.bureaublad) && !f.x11Display.isEmpty()))
-        kandidaten = {"wayland", "xcb"};
     else if (!f.waylandDisplay.isEmpty() || f.sessieSoort == "wayland")
         // GNOME's compositor (mutter 43 and 48 alike) places a dialog that Qt draws natively at the
         // top of the screen or in its corner, and gives it the keyboard only by chance; through
         // XWayland it centres and focuses dialogs as any X window manager does.
-        kandidaten = {"xcb", "wayland"};
+        kandidaten = IsGnome(f.bureaublad) && !f.x11Display.isEmpty() ? QList<QByteArray>{"xcb", "wayland"}
+                                                                      : QList<QByteArray>{"wayland", "xcb"};
     else
         kandidaten = {"xcb"};
 

@@ -28,7 +28,8 @@ struct Keuze {
 
 // Qt's own order: QT_QPA_PLATFORM's list as given; else Wayland before X when a Wayland display or
 // session is named, else X. On GNOME's Wayland, X (XWayland) goes first where a display is named:
-// there a dialog drawn natively opens in a corner, without the keyboard. The first platform that has its plugin and reaches its display wins.
+// there a dialog drawn natively opens in a corner, without the keyboard. The first platform that
+// has its plugin and reaches its display wins.
 Keuze Kies(const Feiten& feiten);
 
 // Whether one of these folders holds a Qt platform plugin that serves `platform`, by its metadata.

@@ -341,10 +341,9 @@ void frmHutsel::cmdStarten_Click()
     // "Starten" goes once the answer box has the focus: gone first, it would hand the focus to
     // the toolbar, and a screen reader would name a toolbar button before the word.
     ToonOefening();
-    const bool verder = VolgendeOefening();
+    VolgendeOefening();
     cmdStarten->setVisible(false);
     cmdStarten->setEnabled(false);
-    Q_UNUSED(verder);
 }
 
 bool frmHutsel::VolgendeOefening()
