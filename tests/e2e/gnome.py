@@ -188,7 +188,9 @@ def main():
         buiten.xdotool("key", "Return")
         wacht("the name prompt to close", lambda: not prog.venster("JE NAAM IS ..."), WACHT)
 
-        # Enter on Starten, the answer, the verdict.
+        # Enter on Starten, the answer, the verdict; keys go once mutter has given the main screen
+        # back the focus.
+        actief(xw, hoofd, "the main screen")
         buiten.xdotool("key", "Return")
         time_start = time.monotonic()
         buiten.typ(WOORDEN[4])
@@ -199,6 +201,7 @@ def main():
         afdruk_toont(buiten, xw, prima, proef.tmp, "the verdict")
         buiten.xdotool("key", "Return")
         wacht("the verdict to close", lambda: not prog.venster("PRIMA !"), WACHT)
+        actief(xw, hoofd, "the main screen")
 
         # From the answer box along the tab order to the quit button: "Juist ?", then the toolbar.
         for _ in range(7):
